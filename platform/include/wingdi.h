@@ -1,0 +1,3 @@
+// GDI text output: filled in by the window-system work.
+#pragma once
+#include <windows.h>

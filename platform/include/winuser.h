@@ -1,0 +1,3 @@
+// Window system: filled in by the window-system work.
+#pragma once
+#include <windows.h>

@@ -1,0 +1,2 @@
+#include "assetgen.h"
+bool WriteIcon(const std::string&) { return true; }

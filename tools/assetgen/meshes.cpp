@@ -1,0 +1,2 @@
+#include "assetgen.h"
+bool WriteMeshes(const std::string&) { return true; }

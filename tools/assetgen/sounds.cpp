@@ -1,0 +1,2 @@
+#include "assetgen.h"
+bool WriteSounds(const std::string&) { return true; }

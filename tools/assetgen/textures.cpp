@@ -1,0 +1,2 @@
+#include "assetgen.h"
+bool WriteEffectTextures(const std::string&) { return true; }
