@@ -1,0 +1,31 @@
+#include "d3dx/image/image.h"
+
+bool StartImage(int64_t width, int64_t height, Image* out, std::string* why) {
+    if (width <= 0 || height <= 0) return Fail(why, "the image has no pixels");
+    if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
+        return Fail(why, "the image's dimensions are too large");
+    out->width = int(width);
+    out->height = int(height);
+    out->pixels.assign(size_t(width * height), 0xFF000000u);
+    return true;
+}
+
+MaskChannel MakeMaskChannel(uint32_t mask) {
+    MaskChannel channel;
+    channel.mask = mask;
+    if (mask == 0) return channel;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        channel.shift++;
+    }
+    channel.max = mask;
+    return channel;
+}
+
+uint32_t ReadMaskChannel(const MaskChannel& channel, uint32_t value, uint32_t otherwise) {
+    if (channel.mask == 0) return otherwise;
+    uint64_t v = (value & channel.mask) >> channel.shift;
+    // Bits above the lowest contiguous run of the mask are ignored by the cap.
+    if (v > channel.max) v = channel.max;
+    return uint32_t((v * 255 + channel.max / 2) / channel.max);
+}
