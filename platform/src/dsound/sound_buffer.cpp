@@ -1,0 +1,163 @@
+#include "dsound/sound_buffer.h"
+
+#include <new>
+
+#include "dsound/sound_system.h"
+
+namespace standin {
+
+SoundBuffer* SoundBuffer::Create(SoundSystem* system, const PcmFormat& format, DWORD bytes) {
+    SoundBuffer* buffer = new (std::nothrow) SoundBuffer(system, format, bytes);
+    if (!buffer) return nullptr;
+    if (!buffer->alBuffer_ || !buffer->source_ || !buffer->Upload()) {
+        buffer->Release();
+        return nullptr;
+    }
+    return buffer;
+}
+
+SoundBuffer::SoundBuffer(SoundSystem* system, const PcmFormat& format, DWORD bytes)
+    : system_(system), format_(format) {
+    system_->AddRef();
+    bool eightBit = format.alFormat == AL_FORMAT_MONO8 || format.alFormat == AL_FORMAT_STEREO8;
+    bytes_.assign(bytes, eightBit ? 0x80 : 0x00);  // silence until the first unlock
+    alGetError();
+    alGenBuffers(1, &alBuffer_);
+    if (alGetError() != AL_NO_ERROR) alBuffer_ = 0;
+    alGenSources(1, &source_);
+    if (alGetError() != AL_NO_ERROR) source_ = 0;
+    if (source_) {
+        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    }
+}
+
+SoundBuffer::~SoundBuffer() {
+    system_->MakeCurrent();
+    if (source_) {
+        alSourceStop(source_);
+        alSourcei(source_, AL_BUFFER, 0);
+        alDeleteSources(1, &source_);
+    }
+    if (alBuffer_) alDeleteBuffers(1, &alBuffer_);
+    system_->Release();
+}
+
+HRESULT SoundBuffer::QueryInterface(REFIID, void** object) {
+    if (object) *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG SoundBuffer::AddRef() { return ++references_; }
+
+ULONG SoundBuffer::Release() {
+    ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+}
+
+bool SoundBuffer::SourcePlaying() {
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+DWORD SoundBuffer::SourcePosition() {
+    ALint offset = 0;
+    alGetSourcei(source_, AL_BYTE_OFFSET, &offset);
+    return offset > 0 ? (DWORD)offset : 0;
+}
+
+bool SoundBuffer::InBuffer(const void* pointer, DWORD bytes) const {
+    const unsigned char* start = bytes_.data();
+    const unsigned char* at = static_cast<const unsigned char*>(pointer);
+    return at >= start && at <= start + bytes_.size() && bytes <= (DWORD)(start + bytes_.size() - at);
+}
+
+// OpenAL takes whole frames and refuses new data for a buffer a source holds,
+// so the source lets go of it for the upload and picks up where it was.
+bool SoundBuffer::Upload() {
+    system_->MakeCurrent();
+    bool playing = SourcePlaying();
+    DWORD at = playing ? SourcePosition() : 0;
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    alGetError();
+    DWORD usable = (DWORD)bytes_.size() / format_.blockAlign * format_.blockAlign;
+    alBufferData(alBuffer_, format_.alFormat, bytes_.data(), (ALsizei)usable, format_.rate);
+    bool uploaded = alGetError() == AL_NO_ERROR;
+    alSourcei(source_, AL_BUFFER, (ALint)alBuffer_);
+    if (playing) {
+        alSourcei(source_, AL_BYTE_OFFSET, (ALint)at);
+        alSourcePlay(source_);
+    }
+    return uploaded;
+}
+
+HRESULT SoundBuffer::GetStatus(LPDWORD status) {
+    if (!status) return DSERR_INVALIDPARAM;
+    system_->MakeCurrent();
+    *status = 0;
+    if (SourcePlaying()) *status = DSBSTATUS_PLAYING | (looping_ ? DSBSTATUS_LOOPING : 0);
+    return DS_OK;
+}
+
+HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, LPDWORD audioBytes1,
+                          LPVOID* audioPtr2, LPDWORD audioBytes2, DWORD flags) {
+    if (!audioPtr1 || !audioBytes1) return DSERR_INVALIDPARAM;
+    DWORD size = (DWORD)bytes_.size();
+    if (flags & DSBLOCK_FROMWRITECURSOR) {
+        system_->MakeCurrent();
+        offset = SourcePlaying() ? SourcePosition() : position_;
+    }
+    if (flags & DSBLOCK_ENTIREBUFFER) bytes = size;
+    if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;
+    DWORD first = bytes < size - offset ? bytes : size - offset;
+    *audioPtr1 = bytes_.data() + offset;
+    *audioBytes1 = first;
+    if (audioPtr2) *audioPtr2 = bytes > first ? bytes_.data() : nullptr;
+    if (audioBytes2) *audioBytes2 = audioPtr2 ? bytes - first : 0;
+    return DS_OK;
+}
+
+HRESULT SoundBuffer::Unlock(LPVOID audioPtr1, DWORD audioBytes1, LPVOID audioPtr2, DWORD audioBytes2) {
+    if (!audioPtr1 || !InBuffer(audioPtr1, audioBytes1)) return DSERR_INVALIDPARAM;
+    if (audioPtr2 && !InBuffer(audioPtr2, audioBytes2)) return DSERR_INVALIDPARAM;
+    return Upload() ? DS_OK : DSERR_GENERIC;
+}
+
+HRESULT SoundBuffer::Restore() { return DS_OK; }
+
+HRESULT SoundBuffer::SetCurrentPosition(DWORD newPosition) {
+    if (newPosition >= bytes_.size()) return DSERR_INVALIDPARAM;
+    DWORD aligned = newPosition / format_.blockAlign * format_.blockAlign;
+    system_->MakeCurrent();
+    if (SourcePlaying()) alSourcei(source_, AL_BYTE_OFFSET, (ALint)aligned);
+    else position_ = aligned;
+    return DS_OK;
+}
+
+// A source that is playing goes on from where it is (a new position has already
+// moved it); otherwise it starts at the position set, which then falls back to
+// the beginning for the time the sound ends on its own.
+HRESULT SoundBuffer::Play(DWORD reserved1, DWORD, DWORD flags) {
+    if (reserved1 != 0) return DSERR_INVALIDPARAM;
+    system_->MakeCurrent();
+    looping_ = (flags & DSBPLAY_LOOPING) != 0;
+    alSourcei(source_, AL_LOOPING, looping_ ? AL_TRUE : AL_FALSE);
+    if (SourcePlaying()) return DS_OK;
+    alSourceStop(source_);
+    alSourcei(source_, AL_BYTE_OFFSET, (ALint)position_);
+    alSourcePlay(source_);
+    position_ = 0;
+    return DS_OK;
+}
+
+HRESULT SoundBuffer::Stop() {
+    system_->MakeCurrent();
+    if (SourcePlaying()) position_ = SourcePosition();
+    alSourceStop(source_);
+    return DS_OK;
+}
+
+}  // namespace standin

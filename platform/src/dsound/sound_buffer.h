@@ -1,0 +1,50 @@
+// A secondary sound buffer: its bytes, an OpenAL buffer holding their last
+// upload, and a source that plays it.
+#pragma once
+#include <AL/al.h>
+#include <dsound.h>
+#include <vector>
+
+#include "dsound/wave_format.h"
+
+namespace standin {
+
+class SoundSystem;
+
+class SoundBuffer : public IDirectSoundBuffer {
+public:
+    // Holds a reference to the system. nullptr when OpenAL refuses.
+    static SoundBuffer* Create(SoundSystem* system, const PcmFormat& format, DWORD bytes);
+
+    HRESULT QueryInterface(REFIID riid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT GetStatus(LPDWORD status) override;
+    HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, LPDWORD audioBytes1,
+                 LPVOID* audioPtr2, LPDWORD audioBytes2, DWORD flags) override;
+    HRESULT Play(DWORD reserved1, DWORD priority, DWORD flags) override;
+    HRESULT SetCurrentPosition(DWORD newPosition) override;
+    HRESULT Stop() override;
+    HRESULT Unlock(LPVOID audioPtr1, DWORD audioBytes1, LPVOID audioPtr2, DWORD audioBytes2) override;
+    HRESULT Restore() override;
+
+private:
+    SoundBuffer(SoundSystem* system, const PcmFormat& format, DWORD bytes);
+    ~SoundBuffer() override;
+    bool Upload();
+    bool SourcePlaying();
+    DWORD SourcePosition();
+    bool InBuffer(const void* pointer, DWORD bytes) const;
+
+    ULONG references_ = 1;
+    SoundSystem* system_;
+    PcmFormat format_;
+    std::vector<unsigned char> bytes_;
+    ALuint alBuffer_ = 0;
+    ALuint source_ = 0;
+    DWORD position_ = 0;   // where the next Play starts when the source is not playing
+    bool started_ = false; // Play ran and neither Stop nor a new position came since
+    bool looping_ = false;
+};
+
+}  // namespace standin

@@ -1,0 +1,31 @@
+// The sound system: one OpenAL device and context on the default output.
+#pragma once
+#include <AL/alc.h>
+#include <dsound.h>
+
+namespace standin {
+
+class SoundSystem : public IDirectSound {
+public:
+    // nullptr, with a line on standard error, when no audio device opens.
+    static SoundSystem* Open();
+
+    HRESULT QueryInterface(REFIID riid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer, LPUNKNOWN outer) override;
+    HRESULT SetCooperativeLevel(HWND window, DWORD level) override;
+
+    // Makes this system's context the one OpenAL calls go to.
+    void MakeCurrent();
+
+private:
+    SoundSystem(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+    ~SoundSystem() override;
+
+    ULONG references_ = 1;
+    ALCdevice* device_;
+    ALCcontext* context_;
+};
+
+}  // namespace standin

@@ -1,0 +1,124 @@
+#include "mmio/riff_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace standin {
+
+namespace {
+
+const char* OpenMode(DWORD openFlags) {
+    bool create = (openFlags & MMIO_CREATE) != 0;
+    switch (openFlags & 3) {
+    case MMIO_READ: return create ? nullptr : "rb";
+    case MMIO_WRITE: return create ? "wb" : "r+b";
+    case MMIO_READWRITE: return create ? "w+b" : "r+b";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+RiffFile* RiffFile::Open(const char* fileName, DWORD openFlags) {
+    const char* mode = OpenMode(openFlags);
+    if (!fileName || !mode) {
+        std::fprintf(stderr, "mmioOpen: unsupported open flags 0x%x\n", (unsigned)openFlags);
+        return nullptr;
+    }
+    FILE* stream = std::fopen(fileName, mode);
+    if (!stream) {
+        std::fprintf(stderr, "mmioOpen: cannot open %s: %s\n", fileName, std::strerror(errno));
+        return nullptr;
+    }
+    long long size = -1;
+    if (std::fseek(stream, 0, SEEK_END) == 0) size = std::ftell(stream);
+    if (size < 0 || std::fseek(stream, 0, SEEK_SET) != 0) {
+        std::fprintf(stderr, "mmioOpen: cannot seek in %s\n", fileName);
+        std::fclose(stream);
+        return nullptr;
+    }
+    bool readable = (openFlags & 3) != MMIO_WRITE;
+    RiffFile* file = new (std::nothrow) RiffFile(stream, size, readable);
+    if (!file) std::fclose(stream);
+    return file;
+}
+
+MMRESULT RiffFile::Close() {
+    int result = std::fclose(stream_);
+    delete this;
+    return result == 0 ? MMSYSERR_NOERROR : MMIOERR_CANNOTCLOSE;
+}
+
+long long RiffFile::Tell() { return std::ftell(stream_); }
+
+bool RiffFile::Seek(long long position) {
+    return position >= 0 && std::fseek(stream_, (long)position, SEEK_SET) == 0;
+}
+
+LONG RiffFile::Read(char* buffer, LONG count) {
+    if (!readable_ || count < 0 || (count > 0 && !buffer)) return -1;
+    size_t got = std::fread(buffer, 1, (size_t)count, stream_);
+    if (std::ferror(stream_)) {
+        std::clearerr(stream_);
+        return -1;
+    }
+    return (LONG)got;
+}
+
+bool RiffFile::ReadFourCC(long long position, DWORD* value) {
+    unsigned char bytes[4];
+    if (position + 4 > size_ || !Seek(position) || std::fread(bytes, 1, 4, stream_) != 4) return false;
+    *value = (DWORD)bytes[0] | ((DWORD)bytes[1] << 8) | ((DWORD)bytes[2] << 16) | ((DWORD)bytes[3] << 24);
+    return true;
+}
+
+// Walks the chunks from the current position to the end of the parent (or of
+// the file). A size that claims more than is left is cut to what is left.
+MMRESULT RiffFile::Descend(MMCKINFO* chunk, const MMCKINFO* parent, UINT flags) {
+    if (!chunk || !readable_) return MMSYSERR_INVALPARAM;
+    long long start = Tell();
+    long long end = size_;
+    if (parent) {
+        long long parentEnd = (long long)parent->dwDataOffset + parent->cksize;
+        if (parentEnd < end) end = parentEnd;
+    }
+    UINT find = flags & (MMIO_FINDCHUNK | MMIO_FINDRIFF | MMIO_FINDLIST);
+    long long position = start;
+    while (position >= 0 && position + 8 <= end) {
+        MMCKINFO found = {};
+        if (!ReadFourCC(position, &found.ckid) || !ReadFourCC(position + 4, &found.cksize)) break;
+        long long dataOffset = position + 8;
+        long long size = found.cksize;
+        if (size > end - dataOffset) size = end - dataOffset;
+        found.cksize = (DWORD)size;
+        found.dwDataOffset = (DWORD)dataOffset;
+        bool hasType = found.ckid == FOURCC_RIFF || found.ckid == FOURCC_LIST;
+        if (hasType && (size < 4 || !ReadFourCC(dataOffset, &found.fccType))) hasType = false;
+        bool match = false;
+        switch (find) {
+        case 0: match = true; break;
+        case MMIO_FINDCHUNK: match = found.ckid == chunk->ckid; break;
+        case MMIO_FINDRIFF: match = found.ckid == FOURCC_RIFF && hasType && found.fccType == chunk->fccType; break;
+        case MMIO_FINDLIST: match = found.ckid == FOURCC_LIST && hasType && found.fccType == chunk->fccType; break;
+        default: return MMSYSERR_INVALPARAM;
+        }
+        if (match) {
+            if (!Seek(dataOffset + (hasType ? 4 : 0))) return MMIOERR_CANNOTSEEK;
+            *chunk = found;
+            return MMSYSERR_NOERROR;
+        }
+        position = dataOffset + size + (size & 1);
+    }
+    Seek(start);
+    return MMIOERR_CHUNKNOTFOUND;
+}
+
+MMRESULT RiffFile::Ascend(MMCKINFO* chunk) {
+    if (!chunk) return MMSYSERR_INVALPARAM;
+    long long behind = (long long)chunk->dwDataOffset + chunk->cksize + (chunk->cksize & 1);
+    if (behind > size_) behind = size_;
+    return Seek(behind) ? MMSYSERR_NOERROR : MMIOERR_CANNOTSEEK;
+}
+
+}  // namespace standin
