@@ -5,7 +5,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
 
 int main() {
     static char commandLine[] = "";
-    const int kShowDefault = 10;  // SW_SHOWDEFAULT
-    int result = WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, commandLine, kShowDefault);
+    int result = WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, commandLine, SW_SHOWDEFAULT);
     return result & 0xff;  // -1 becomes 255
 }

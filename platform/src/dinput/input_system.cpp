@@ -1,0 +1,65 @@
+// The input system: DirectInputCreateA and the devices it makes (the keyboard).
+#include <cstdio>
+#include "dinput/keyboard_device.h"
+#include "dinput/testing.h"
+
+namespace standin {
+namespace {
+
+testing::DirectInputCreateHook g_CreateHook = nullptr;
+
+class InputSystem : public IDirectInputA {
+public:
+    HRESULT QueryInterface(REFIID riid, void** object) override {
+        if (!object) return E_POINTER;
+        *object = nullptr;
+        if (riid != IID_IDirectInputA) return E_NOINTERFACE;
+        AddRef();
+        *object = this;
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override {
+        ULONG left = --references;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT CreateDevice(REFGUID device, LPDIRECTINPUTDEVICEA* created, LPUNKNOWN outer) override {
+        if (!created) return DIERR_INVALIDPARAM;
+        *created = nullptr;
+        if (outer) return DIERR_NOAGGREGATION;
+        if (device != GUID_SysKeyboard) {
+            std::fprintf(stderr, "DirectInput: no such device\n");
+            return DIERR_DEVICENOTREG;
+        }
+        *created = NewKeyboardDevice();
+        return DI_OK;
+    }
+
+private:
+    ULONG references = 1;
+};
+
+}  // namespace
+
+namespace testing {
+void SetDirectInputCreateHook(DirectInputCreateHook hook) { g_CreateHook = hook; }
+}  // namespace testing
+
+}  // namespace standin
+
+HRESULT WINAPI DirectInputCreateA(HINSTANCE instance, DWORD version, LPDIRECTINPUTA* inputSystem,
+                                  LPUNKNOWN outer) {
+    if (standin::g_CreateHook) return standin::g_CreateHook(instance, version, inputSystem, outer);
+    if (!inputSystem) return DIERR_INVALIDPARAM;
+    *inputSystem = nullptr;
+    if (outer) return DIERR_NOAGGREGATION;
+    if (version < 0x0300) return DIERR_BETADIRECTINPUTVERSION;
+    if (version > 0x0700) {
+        std::fprintf(stderr, "DirectInputCreateA: version %#x is not supported\n", static_cast<unsigned>(version));
+        return DIERR_OLDDIRECTINPUTVERSION;
+    }
+    *inputSystem = new standin::InputSystem();
+    return DI_OK;
+}

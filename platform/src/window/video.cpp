@@ -1,0 +1,49 @@
+// SDL's video subsystem, started when the first window opens.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <X11/Xlib.h>
+#include <cstdio>
+#include "window/window_system.h"
+
+namespace standin {
+namespace {
+
+// A window that another program destroyed (a close from outside) stays in our
+// tables until the game destroys it; requests on it are refused by the X server,
+// and those refusals must not end the game.
+int IgnoreGoneWindows(Display*, XErrorEvent* error) {
+    if (error->error_code != BadWindow && error->error_code != BadDrawable &&
+        error->error_code != BadMatch)
+        std::fprintf(stderr, "window system: X request refused (error %d)\n", error->error_code);
+    return 0;
+}
+
+void InstallXErrorHandler() {
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return;
+    using SetHandler = XErrorHandler (*)(XErrorHandler);
+    auto setHandler = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler"));
+    if (setHandler) setHandler(IgnoreGoneWindows);
+}
+
+}  // namespace
+
+bool StartVideo() {
+    static bool started = false;
+    if (started) return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "window system: no display: %s\n", SDL_GetError());
+        return false;
+    }
+    if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {
+        InstallXErrorHandler();
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+    started = true;
+    return true;
+}
+
+}  // namespace standin
