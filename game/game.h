@@ -19,8 +19,24 @@ void RunViewFrame(HWND otherWindow, DWORD clearFlags, IDirect3DDevice9** device,
                   ModelRecord* missile, ModelRecord* otherShip, ModelRecord* heart,
                   ControlState* controls);
 
-// Ship motion, contact and fence.
+// Ship motion, contact and fence, in the order the frame takes them.
+// This frame's step from the speed and the heading.
+struct ShipStep {
+    float cosStep;
+    float sinStep;
+};
+void ClampTurnRate(PlayerState* player);
+void WrapHeading(PlayerState* player);
+void StopFenceSound(PlayerState* player);
+void ClampSpeed(PlayerState* player);
+ShipStep ComputeStepComponents(const PlayerState* player);
+void TestShipContact(PlayerState* player, const PlayerState* other);
+void TestFence(PlayerState* player);
+void MoveShip(PlayerState* player, const ControlState* controls, ShipStep step);
 void NudgeShip(PlayerState* player, float dz, float dx, float dSpeed, float dZoom);
+void ClampZoom(PlayerState* player);
+void NegateUndoValues(const PlayerState* player, ShipStep* step);
+void PassWalls(PlayerState* player, ShipStep step);
 
 // Steering.
 void SteerShip(const ControlState* controls, PlayerState* player);
