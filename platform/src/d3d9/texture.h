@@ -1,0 +1,46 @@
+// A Direct3D texture: one level of 32-bit pixels, kept here for locking and held
+// by OpenGL for drawing.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include <d3d9.h>
+#include <SDL2/SDL_opengl.h>
+
+namespace standin {
+
+class Device;
+
+class Texture final : public IDirect3DTexture9 {
+public:
+    // The device has checked the arguments; the new texture holds one reference
+    // to it and one of its own, for the caller.
+    Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool);
+
+    HRESULT QueryInterface(REFIID riid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect(UINT level) override;
+
+    Device* Owner() const { return device_; }
+    GLuint Name() const { return name_; }
+
+private:
+    ~Texture() override;
+
+    ULONG refs_ = 1;
+    Device* device_;
+    UINT width_;
+    UINT height_;
+    D3DFORMAT format_;
+    DWORD usage_;
+    D3DPOOL pool_;
+    std::vector<uint32_t> pixels_;  // rows top first, 0xAARRGGBB
+    GLuint name_ = 0;
+    bool locked_ = false;
+    bool lockedReadOnly_ = false;
+};
+
+}  // namespace standin

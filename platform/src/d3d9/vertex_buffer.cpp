@@ -1,0 +1,50 @@
+// Direct3D vertex buffers: bytes in memory that the device draws from.
+#include "d3d9/vertex_buffer.h"
+
+#include "d3d9/device.h"
+
+namespace standin {
+
+VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
+    : device_(device), bytes_(length, 0), usage_(usage), fvf_(fvf), pool_(pool) {
+    device_->AddRef();
+}
+
+VertexBuffer::~VertexBuffer() {
+    device_->Forget(this);
+    device_->Release();
+}
+
+HRESULT VertexBuffer::QueryInterface(REFIID, void** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG VertexBuffer::AddRef() { return ++refs_; }
+
+ULONG VertexBuffer::Release() {
+    ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD) {
+    if (!data) return D3DERR_INVALIDCALL;
+    *data = nullptr;
+    const uint64_t length = bytes_.size();
+    // A size of 0 locks from the offset to the end.
+    const uint64_t size = sizeToLock ? sizeToLock : length - (offsetToLock < length ? offsetToLock : length);
+    if (offsetToLock >= length || offsetToLock + size > length) return D3DERR_INVALIDCALL;
+    ++lockCount_;
+    *data = bytes_.data() + offsetToLock;
+    return D3D_OK;
+}
+
+HRESULT VertexBuffer::Unlock() {
+    if (lockCount_ == 0) return D3DERR_INVALIDCALL;
+    --lockCount_;
+    return D3D_OK;
+}
+
+}  // namespace standin

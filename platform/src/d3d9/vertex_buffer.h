@@ -1,0 +1,40 @@
+// A Direct3D vertex buffer: its bytes in memory, drawn from there.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include <d3d9.h>
+
+namespace standin {
+
+class Device;
+
+class VertexBuffer final : public IDirect3DVertexBuffer9 {
+public:
+    // The device has checked the arguments; the new buffer holds one reference
+    // to it and one of its own, for the caller.
+    VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
+
+    HRESULT QueryInterface(REFIID riid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override;
+    HRESULT Unlock() override;
+
+    Device* Owner() const { return device_; }
+    const uint8_t* Bytes() const { return bytes_.data(); }
+    UINT Length() const { return static_cast<UINT>(bytes_.size()); }
+
+private:
+    ~VertexBuffer() override;
+
+    ULONG refs_ = 1;
+    Device* device_;
+    std::vector<uint8_t> bytes_;
+    DWORD usage_;
+    DWORD fvf_;
+    D3DPOOL pool_;
+    int lockCount_ = 0;
+};
+
+}  // namespace standin
