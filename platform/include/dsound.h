@@ -80,6 +80,7 @@ typedef struct _DSBUFFERDESC {
 typedef const DSBUFFERDESC* LPCDSBUFFERDESC;
 
 struct IDirectSoundBuffer : public IUnknown {
+    virtual HRESULT GetCurrentPosition(LPDWORD playCursor, LPDWORD writeCursor) = 0;
     virtual HRESULT GetStatus(LPDWORD status) = 0;
     virtual HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, LPDWORD audioBytes1,
                          LPVOID* audioPtr2, LPDWORD audioBytes2, DWORD flags) = 0;

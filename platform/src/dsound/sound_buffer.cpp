@@ -94,6 +94,14 @@ bool SoundBuffer::Upload() {
     return uploaded;
 }
 
+HRESULT SoundBuffer::GetCurrentPosition(LPDWORD playCursor, LPDWORD writeCursor) {
+    system_->MakeCurrent();
+    DWORD at = SourcePlaying() ? SourcePosition() : position_;
+    if (playCursor) *playCursor = at;
+    if (writeCursor) *writeCursor = at;
+    return DS_OK;
+}
+
 HRESULT SoundBuffer::GetStatus(LPDWORD status) {
     if (!status) return DSERR_INVALIDPARAM;
     system_->MakeCurrent();
