@@ -2,14 +2,11 @@
 #pragma once
 #include <d3d9.h>
 
-struct IDirect3DDevice9;
-struct IDirect3DTexture9;
-
 #ifndef D3DXERR_INVALIDDATA
 #define D3DXERR_INVALIDDATA ((HRESULT)0x88760B59L)
 #endif
 
 // Reads the image file (BMP, DIB, PPM, TGA, DDS, PNG or JPEG, told apart by
 // content) into a new managed A8R8G8B8 texture of the image's own size.
-HRESULT WINAPI D3DXCreateTextureFromFileA(IDirect3DDevice9* device, LPCSTR srcFile,
-                                          IDirect3DTexture9** texture);
+HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR srcFile,
+                                          LPDIRECT3DTEXTURE9* texture);

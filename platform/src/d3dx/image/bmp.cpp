@@ -178,9 +178,12 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* why) {
     if (!hasFileHeader) pixelOffset = tableStart + tableEntries * entrySize;
     if (pixelOffset > size) return Fail(why, "the pixel data is missing");
 
+    bool runLength = bmp.compression == kBiRle8 || bmp.compression == kBiRle4;
+    uint64_t rowBytes = (uint64_t(bmp.width < 0 ? 0 : bmp.width) * bits + 31) / 32 * 4;
+    if (!runLength && bmp.height <= kMaxImageSide && rowBytes * uint64_t(bmp.height) > size - pixelOffset)
+        return Fail(why, "the pixel data is truncated");
     if (!StartImage(bmp.width, bmp.height, out, why)) return false;
     const uint8_t* pixels = data + pixelOffset;
-    if (bmp.compression == kBiRle8 || bmp.compression == kBiRle4)
-        return DecodeRle(pixels, data + size, bmp, out, why);
+    if (runLength) return DecodeRle(pixels, data + size, bmp, out, why);
     return DecodeRows(pixels, size - pixelOffset, bmp, out, why);
 }

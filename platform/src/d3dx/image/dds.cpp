@@ -123,6 +123,11 @@ bool DecodeDds(const uint8_t* data, size_t size, Image* out, std::string* why) {
         return Fail(why, "the DDS surface format is not supported");
     if (!(flags & (kDdpfFourCC | kDdpfRgb | kDdpfLuminance | kDdpfAlpha)))
         return Fail(why, "the DDS surface format is not supported");
+    if (!CheckImageSize(width, height, why)) return false;
+    uint64_t needed = (flags & kDdpfFourCC)
+                          ? (uint64_t(width) + 3) / 4 * ((uint64_t(height) + 3) / 4) * (fourCC == FourCC("DXT1") ? 8 : 16)
+                          : uint64_t(width) * height * (ReadLe32(format + 12) / 8);
+    if (needed > size - kDdsDataStart) return Fail(why, "the DDS surface data is truncated");
     if (!StartImage(width, height, out, why)) return false;
     const uint8_t* pixels = data + kDdsDataStart;
     size_t available = size - kDdsDataStart;

@@ -1,9 +1,14 @@
 #include "d3dx/image/image.h"
 
-bool StartImage(int64_t width, int64_t height, Image* out, std::string* why) {
+bool CheckImageSize(int64_t width, int64_t height, std::string* why) {
     if (width <= 0 || height <= 0) return Fail(why, "the image has no pixels");
     if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
         return Fail(why, "the image's dimensions are too large");
+    return true;
+}
+
+bool StartImage(int64_t width, int64_t height, Image* out, std::string* why) {
+    if (!CheckImageSize(width, height, why)) return false;
     out->width = int(width);
     out->height = int(height);
     out->pixels.assign(size_t(width * height), 0xFF000000u);

@@ -16,8 +16,9 @@ struct Image {
 constexpr int64_t kMaxImageSide = 16384;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
 
-// Checks a header's dimensions and sizes the pixel array; false with a reason
-// when they are zero, negative or absurd.
+// False with a reason when a header's dimensions are zero, negative or absurd.
+bool CheckImageSize(int64_t width, int64_t height, std::string* why);
+// Checks the dimensions and sizes the pixel array.
 bool StartImage(int64_t width, int64_t height, Image* out, std::string* why);
 
 inline bool Fail(std::string* why, const char* reason) {

@@ -43,8 +43,15 @@ bool DecodePpm(const uint8_t* data, size_t size, Image* out, std::string* why) {
     if (!ReadNumber(&in, &width) || !ReadNumber(&in, &height) || !ReadNumber(&in, &maxval))
         return Fail(why, "the pixmap header is truncated or malformed");
     if (maxval == 0 || maxval > 65535) return Fail(why, "the pixmap's maxval is out of range");
-    if (!StartImage(width, height, out, why)) return false;
+    if (!CheckImageSize(width, height, why)) return false;
     size_t count = size_t(width) * height;
+    size_t sampleBytes = maxval > 255 ? 2 : 1;
+    // Binary samples start after a single white-space character.
+    const uint8_t* samples = in.p + 1;
+    if (binary && (in.p == in.end || !IsSpace(*in.p))) return Fail(why, "the pixmap header is malformed");
+    if (binary && size_t(in.end - samples) < count * 3 * sampleBytes)
+        return Fail(why, "the pixmap's samples are truncated");
+    if (!StartImage(width, height, out, why)) return false;
 
     if (!binary) {
         for (size_t i = 0; i < count; i++) {
@@ -56,12 +63,7 @@ bool DecodePpm(const uint8_t* data, size_t size, Image* out, std::string* why) {
         return true;
     }
 
-    // A single white-space character separates the header from binary samples.
-    if (in.p == in.end || !IsSpace(*in.p)) return Fail(why, "the pixmap header is malformed");
-    in.p++;
-    size_t sampleBytes = maxval > 255 ? 2 : 1;
-    if (size_t(in.end - in.p) < count * 3 * sampleBytes) return Fail(why, "the pixmap's samples are truncated");
-    const uint8_t* p = in.p;
+    const uint8_t* p = samples;
     for (size_t i = 0; i < count; i++) {
         uint32_t c[3];
         for (int k = 0; k < 3; k++) {

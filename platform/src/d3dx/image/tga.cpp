@@ -75,15 +75,14 @@ bool DecodeTga(const uint8_t* data, size_t size, Image* out, std::string* why) {
         offset += size_t(mapLength) * entryBytes;
     }
     if (offset > size) return Fail(why, "the Targa pixel data is missing");
-    if (!StartImage(width, height, out, why)) return false;
-
     size_t pixelBytes = (tga.depth + 7) / 8;
     size_t count = size_t(width) * height;
     const uint8_t* p = data + offset;
     const uint8_t* end = data + size;
+    if (!rle && size_t(end - p) / pixelBytes < count) return Fail(why, "the Targa pixel data is truncated");
+    if (!StartImage(width, height, out, why)) return false;
     std::vector<uint32_t> stored(count);
     if (!rle) {
-        if (size_t(end - p) / pixelBytes < count) return Fail(why, "the Targa pixel data is truncated");
         for (size_t i = 0; i < count; i++, p += pixelBytes) stored[i] = ReadPixel(p, tga);
     } else {
         size_t i = 0;
