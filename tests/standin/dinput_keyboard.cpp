@@ -1,0 +1,166 @@
+// The DirectInput keyboard: creation, foreground acquisition, loss of the
+// foreground, and the key codes of the device state.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <cstring>
+#include <set>
+#include <windows.h>
+#include <dinput.h>
+#include "dinput/keyboard_device.h"
+#include "dinput/testing.h"
+#include "window/window_system.h"
+
+namespace {
+
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class Keyboard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASSEXA windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = PlainProc;
+        windowClass.lpszClassName = "KeyboardTest";
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        main = CreateWindowExA(0, "KeyboardTest", "Keyboard", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+        ASSERT_NE(main, nullptr);
+        ASSERT_EQ(DirectInputCreateA(nullptr, 0x0500, &input, nullptr), DI_OK);
+        ASSERT_EQ(input->CreateDevice(GUID_SysKeyboard, &device, nullptr), DI_OK);
+        ASSERT_EQ(device->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+        ASSERT_EQ(device->SetCooperativeLevel(main, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND), DI_OK);
+    }
+    void TearDown() override {
+        if (device) device->Release();
+        if (input) input->Release();
+        DestroyWindow(main);
+        Drain();
+        UnregisterClassA("KeyboardTest", nullptr);
+    }
+    static void Drain() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    void LoseFocus() {
+        SDL_Event lost = {};
+        lost.type = SDL_WINDOWEVENT;
+        lost.window.type = SDL_WINDOWEVENT;
+        lost.window.windowID = SDL_GetWindowID(standin::FindWindowRecord(main)->sdlWindow);
+        lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&lost);
+        Drain();
+    }
+
+    HWND main = nullptr;
+    LPDIRECTINPUT input = nullptr;
+    LPDIRECTINPUTDEVICE device = nullptr;
+};
+
+TEST_F(Keyboard, AcquireIsRefusedWhileTheWindowLacksTheFocus) {
+    EXPECT_EQ(device->Acquire(), DIERR_OTHERAPPHASPRIO);
+    BYTE state[256];
+    EXPECT_EQ(device->GetDeviceState(sizeof state, state), DIERR_NOTACQUIRED);
+    ShowWindow(main, SW_SHOWDEFAULT);
+    EXPECT_EQ(device->Acquire(), DI_OK);
+    EXPECT_EQ(device->GetDeviceState(sizeof state, state), DI_OK);
+}
+
+TEST_F(Keyboard, LosingTheFocusUnacquiresForTheRestOfTheRun) {
+    ShowWindow(main, SW_SHOWDEFAULT);
+    SDL_Delay(100);
+    Drain();
+    ASSERT_EQ(device->Acquire(), DI_OK);
+    LoseFocus();
+    BYTE state[256];
+    EXPECT_EQ(device->GetDeviceState(sizeof state, state), DIERR_INPUTLOST);
+    EXPECT_EQ(device->GetDeviceState(sizeof state, state), DIERR_NOTACQUIRED);
+    SetFocus(main);  // back in the foreground, but nothing acquires the device again
+    EXPECT_EQ(GetForegroundWindow(), main);
+    EXPECT_EQ(device->GetDeviceState(sizeof state, state), DIERR_NOTACQUIRED);
+    EXPECT_EQ(device->Unacquire(), S_FALSE);
+}
+
+TEST_F(Keyboard, ReadsNeedTheWholeStateAndAFormat) {
+    ShowWindow(main, SW_SHOWDEFAULT);
+    ASSERT_EQ(device->Acquire(), DI_OK);
+    BYTE state[256];
+    EXPECT_EQ(device->GetDeviceState(16, state), DIERR_INVALIDPARAM);
+    EXPECT_EQ(device->GetDeviceState(256, nullptr), DIERR_INVALIDPARAM);
+    LPDIRECTINPUTDEVICE unformatted = nullptr;
+    ASSERT_EQ(input->CreateDevice(GUID_SysKeyboard, &unformatted, nullptr), DI_OK);
+    EXPECT_EQ(unformatted->Acquire(), DIERR_INVALIDPARAM);
+    unformatted->Release();
+}
+
+TEST_F(Keyboard, CooperativeLevelsMustBeOneOfEachPair) {
+    LPDIRECTINPUTDEVICE other = nullptr;
+    ASSERT_EQ(input->CreateDevice(GUID_SysKeyboard, &other, nullptr), DI_OK);
+    EXPECT_EQ(other->SetCooperativeLevel(main, DISCL_NONEXCLUSIVE), DIERR_INVALIDPARAM);
+    EXPECT_EQ(other->SetCooperativeLevel(main, DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND),
+              DIERR_INVALIDPARAM);
+    EXPECT_EQ(other->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND), DIERR_INVALIDPARAM);
+    EXPECT_EQ(other->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND), DI_OK);
+    other->Release();
+}
+
+TEST(KeyboardState, HeldKeysSetBitSevenOfTheirKeyCode) {
+    struct Case {
+        SDL_Scancode scancode;
+        BYTE keyCode;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_A, DIK_A},           {SDL_SCANCODE_Z, DIK_Z},         {SDL_SCANCODE_D, 0x20},
+        {SDL_SCANCODE_SPACE, DIK_SPACE},   {SDL_SCANCODE_1, DIK_1},         {SDL_SCANCODE_0, DIK_0},
+        {SDL_SCANCODE_LEFT, DIK_LEFT},     {SDL_SCANCODE_UP, DIK_UP},       {SDL_SCANCODE_RIGHT, DIK_RIGHT},
+        {SDL_SCANCODE_DOWN, DIK_DOWN},     {SDL_SCANCODE_ESCAPE, DIK_ESCAPE}, {SDL_SCANCODE_RETURN, DIK_RETURN},
+        {SDL_SCANCODE_LSHIFT, DIK_LSHIFT}, {SDL_SCANCODE_RSHIFT, DIK_RSHIFT}, {SDL_SCANCODE_LCTRL, DIK_LCONTROL},
+        {SDL_SCANCODE_RCTRL, DIK_RCONTROL}, {SDL_SCANCODE_LALT, DIK_LMENU},  {SDL_SCANCODE_RALT, DIK_RMENU},
+        {SDL_SCANCODE_F1, DIK_F1},         {SDL_SCANCODE_F10, DIK_F10},     {SDL_SCANCODE_F12, DIK_F12},
+        {SDL_SCANCODE_KP_ENTER, DIK_NUMPADENTER},
+    };
+    for (const Case& c : cases) {
+        unsigned char sdlState[SDL_NUM_SCANCODES] = {};
+        sdlState[c.scancode] = 1;
+        BYTE state[256];
+        std::memset(state, 0x55, sizeof state);
+        standin::FillKeyboardState(sdlState, SDL_NUM_SCANCODES, state);
+        for (int code = 0; code < 256; ++code)
+            EXPECT_EQ(state[code], code == c.keyCode ? 0x80 : 0) << "scancode " << c.scancode << ", code " << code;
+    }
+}
+
+TEST(KeyboardState, EveryLetterHasItsOwnKeyCode) {
+    std::set<int> codes;
+    for (int scancode = SDL_SCANCODE_A; scancode <= SDL_SCANCODE_Z; ++scancode) {
+        BYTE code = standin::KeyCodeOfScancode(scancode);
+        EXPECT_NE(code, 0);
+        codes.insert(code);
+    }
+    EXPECT_EQ(codes.size(), 26u);
+}
+
+LPDIRECTINPUT g_Hooked = reinterpret_cast<LPDIRECTINPUT>(0x1234);
+HRESULT HookedCreate(HINSTANCE, DWORD, LPDIRECTINPUT* inputSystem, LPUNKNOWN) {
+    *inputSystem = g_Hooked;
+    return E_FAIL;
+}
+
+TEST(InputSystem, CreateChecksItsArgumentsAndCanBeHookedByTests) {
+    LPDIRECTINPUT input = nullptr;
+    EXPECT_EQ(DirectInputCreateA(nullptr, 0x0800, &input, nullptr), DIERR_OLDDIRECTINPUTVERSION);
+    EXPECT_EQ(input, nullptr);
+    EXPECT_EQ(DirectInputCreateA(nullptr, 0x0500, nullptr, nullptr), DIERR_INVALIDPARAM);
+    standin::testing::SetDirectInputCreateHook(HookedCreate);
+    EXPECT_EQ(DirectInputCreateA(nullptr, 0x0500, &input, nullptr), E_FAIL);
+    EXPECT_EQ(input, g_Hooked);
+    standin::testing::SetDirectInputCreateHook(nullptr);
+    ASSERT_EQ(DirectInputCreateA(nullptr, 0x0500, &input, nullptr), DI_OK);
+    LPDIRECTINPUTDEVICE device = nullptr;
+    EXPECT_EQ(input->CreateDevice(GUID_SysMouse, &device, nullptr), DIERR_DEVICENOTREG);
+    EXPECT_EQ(device, nullptr);
+    EXPECT_EQ(input->Release(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// GDI text: "GAME OVER" in blue on black, centred at the top of its rectangle,
+// drawn into the window's pixels and shown at once.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <vector>
+#include "window/present.h"
+#include "window/window_system.h"
+
+namespace {
+
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const int kW = 320, kH = 200;
+const uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
+
+class GdiText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASSEXA windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = PlainProc;
+        windowClass.lpszClassName = "GdiTest";
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        main = CreateWindowExA(0, "GdiTest", "Gdi", WS_OVERLAPPEDWINDOW, 0, 0, kW, 2 * kH, nullptr, nullptr,
+                               nullptr, nullptr);
+        view = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, kW, kH, main, nullptr, nullptr,
+                               nullptr);
+        ShowWindow(main, SW_SHOWDEFAULT);
+        std::vector<uint32_t> white(kW * kH, kWhite);
+        standin::PresentToWindow(view, white.data(), kW, kH);
+    }
+    void TearDown() override {
+        DestroyWindow(main);
+        UnregisterClassA("GdiTest", nullptr);
+    }
+    uint32_t At(int x, int y) const { return standin::FindWindowRecord(view)->pixels[y * kW + x]; }
+
+    HWND main = nullptr, view = nullptr;
+};
+
+TEST_F(GdiText, GameOverIsBlueOnBlackCentredAtTheTopOfItsRectangle) {
+    HDC dc = GetDC(view);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(SetBkColor(dc, 0), RGB(255, 255, 255)) << "the default background is white";
+    EXPECT_EQ(SetTextColor(dc, 0x00FF0000), RGB(0, 0, 0)) << "the default text is black";
+    RECT rect = {20, 40, 260, 160};
+    int height = DrawTextA(dc, "GAME OVER", 9, &rect, DT_CENTER);
+    EXPECT_EQ(ReleaseDC(view, dc), 1);
+    ASSERT_GT(height, 0);
+    ASSERT_LT(height, 120);
+
+    int blueLeft = kW, blueRight = -1, blueTop = kH, blueBottom = -1, blackLeft = kW, blackRight = -1;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint32_t p = At(x, y);
+            bool inside = x >= 20 && x < 260 && y >= 40 && y < 160;
+            if (!inside) {
+                ASSERT_EQ(p, kWhite) << "outside the rectangle at " << x << "," << y;
+                continue;
+            }
+            if (y >= 40 + height) ASSERT_EQ(p, kWhite) << "below the line's box at " << x << "," << y;
+            if (p == kWhite) continue;
+            ASSERT_EQ(p & 0x00FFFF00u, 0u) << "only blue and black: " << std::hex << p;
+            if (p == kBlack) {
+                blackLeft = std::min(blackLeft, x), blackRight = std::max(blackRight, x);
+            } else if ((p & 0xFF) > 0x80) {
+                blueLeft = std::min(blueLeft, x), blueRight = std::max(blueRight, x);
+                blueTop = std::min(blueTop, y), blueBottom = std::max(blueBottom, y);
+            }
+        }
+    ASSERT_LE(blueLeft, blueRight) << "the letters are drawn";
+    EXPECT_GT(blueRight - blueLeft, 40);
+    EXPECT_NEAR((blueLeft + blueRight) / 2.0, 140.0, 3.0);
+    EXPECT_NEAR((blackLeft + blackRight) / 2.0, 140.0, 1.0);
+    EXPECT_GT(blackLeft, 20) << "the box is the line's, not the rectangle's";
+    EXPECT_GE(blueTop, 40);
+    EXPECT_LT(blueBottom, 40 + height);
+    EXPECT_EQ(At(blackLeft, 40), kBlack);
+}
+
+TEST_F(GdiText, TextIsClippedToTheRectangle) {
+    HDC dc = GetDC(view);
+    SetBkColor(dc, 0);
+    RECT rect = {100, 10, 110, 14};
+    DrawTextA(dc, "WIDE TEXT THAT DOES NOT FIT", -1, &rect, DT_CENTER);
+    ReleaseDC(view, dc);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (x < 100 || x >= 110 || y < 10 || y >= 14) ASSERT_EQ(At(x, y), kWhite) << x << "," << y;
+    EXPECT_NE(At(100, 10), kWhite);
+}
+
+TEST_F(GdiText, ReleasedOrForeignContextsDrawNothing) {
+    HDC dc = GetDC(view);
+    EXPECT_EQ(ReleaseDC(main, dc), 0) << "not this window's context";
+    EXPECT_EQ(ReleaseDC(view, dc), 1);
+    RECT rect = {0, 0, 100, 100};
+    EXPECT_EQ(DrawTextA(dc, "X", 1, &rect, 0), 0);
+    EXPECT_EQ(SetBkColor(dc, 0), CLR_INVALID);
+    EXPECT_EQ(GetDC(reinterpret_cast<HWND>(0x77)), nullptr);
+    EXPECT_EQ(At(0, 0), kWhite);
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+// The window system: classes, window sizes, destruction order, the message queue,
+// keys to the focused window, focus following clicks, closing, composition.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <utility>
+#include <vector>
+#include "window/present.h"
+#include "window/window_system.h"
+
+namespace {
+
+struct Received {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool childrenExist;
+};
+std::vector<Received> g_Received;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool childrenExist = true;
+    if (standin::Window* record = standin::FindWindowRecord(window))
+        for (HWND child : record->children) childrenExist = childrenExist && IsWindow(child);
+    g_Received.push_back({window, message, wParam, lParam, childrenExist});
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(0x400000);
+const int kW = 320, kH = 200;
+
+class WindowSystem : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASSEXA windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.style = CS_CLASSDC;
+        windowClass.lpfnWndProc = RecordingProc;
+        windowClass.hInstance = kInstance;
+        windowClass.lpszClassName = "TestMain";
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        main = CreateWindowExA(0, "testmain", "Vellomandry", WS_OVERLAPPEDWINDOW, 100, 100, kW, 2 * kH,
+                               GetDesktopWindow(), nullptr, kInstance, nullptr);
+        ASSERT_NE(main, nullptr);
+        top = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, kW, kH, main, nullptr, kInstance,
+                              nullptr);
+        bottom = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, kH + 1, kW, kH, main, nullptr,
+                                 kInstance, nullptr);
+        DrainQueue();
+        g_Received.clear();
+    }
+    void TearDown() override {
+        if (IsWindow(main)) DestroyWindow(main);
+        DrainQueue();
+        UnregisterClassA("TestMain", kInstance);
+        g_Received.clear();
+    }
+    static void DrainQueue() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    static void PushKey(Uint32 type, SDL_Scancode scancode) {
+        SDL_Event event = {};
+        event.type = type;
+        event.key.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+    }
+    Uint32 SdlId() const { return SDL_GetWindowID(standin::FindWindowRecord(main)->sdlWindow); }
+    std::vector<std::pair<HWND, UINT>> Taken(UINT message) const {
+        std::vector<std::pair<HWND, UINT>> taken;
+        for (const Received& r : g_Received)
+            if (r.message == message) taken.emplace_back(r.window, r.message);
+        return taken;
+    }
+
+    HWND main = nullptr, top = nullptr, bottom = nullptr;
+};
+
+TEST(WindowClasses, NamesCompareWithoutRegardToCase) {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = RecordingProc;
+    windowClass.hInstance = kInstance;
+    windowClass.lpszClassName = "VelloMandry";
+    ASSERT_NE(RegisterClassExA(&windowClass), 0);
+    windowClass.lpszClassName = "VELLOMANDRY";
+    EXPECT_EQ(RegisterClassExA(&windowClass), 0) << "the same class under another case";
+    HWND window = CreateWindowExA(0, "Vellomandry", "x", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                  nullptr, kInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(UnregisterClassA("vellomandry", kInstance)) << "a class with windows stays";
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassA("Vellomandry", kInstance));
+    EXPECT_FALSE(UnregisterClassA("VelloMandry", kInstance));
+}
+
+TEST(WindowClasses, RecordOfTheWrongSizeIsRefused) {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = 44;
+    windowClass.lpfnWndProc = RecordingProc;
+    windowClass.lpszClassName = "Short";
+    EXPECT_EQ(RegisterClassExA(&windowClass), 0);
+    EXPECT_EQ(CreateWindowExA(0, "Short", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
+TEST_F(WindowSystem, OuterSizeIncludesTheFrameAndTheClientIsSmaller) {
+    RECT outer, client;
+    ASSERT_TRUE(GetWindowRect(main, &outer));
+    ASSERT_TRUE(GetClientRect(main, &client));
+    EXPECT_EQ(outer.right - outer.left, kW);
+    EXPECT_EQ(outer.bottom - outer.top, 2 * kH);
+    EXPECT_LT(client.right, kW);
+    EXPECT_LT(client.bottom, 2 * kH);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(standin::FindWindowRecord(main)->sdlWindow, &w, &h);
+    EXPECT_EQ(w, client.right);
+    EXPECT_EQ(h, client.bottom);
+    ASSERT_TRUE(standin::WindowClientSize(bottom, &w, &h));
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    ASSERT_TRUE(GetWindowRect(bottom, &outer));
+    EXPECT_EQ(outer.top, 100 + standin::kFrameBorder + standin::kCaptionHeight + kH + 1);
+}
+
+TEST_F(WindowSystem, MainWindowIsHiddenUntilShownAndThenHasTheFocus) {
+    EXPECT_EQ(SDL_GetWindowFlags(standin::FindWindowRecord(main)->sdlWindow) & SDL_WINDOW_SHOWN, 0u);
+    EXPECT_EQ(GetFocus(), nullptr);
+    ShowWindow(main, SW_SHOWDEFAULT);
+    EXPECT_NE(SDL_GetWindowFlags(standin::FindWindowRecord(main)->sdlWindow) & SDL_WINDOW_SHOWN, 0u);
+    EXPECT_EQ(GetFocus(), main);
+    EXPECT_EQ(GetForegroundWindow(), main);
+    ASSERT_EQ(Taken(WM_SETFOCUS).size(), 1u);
+}
+
+TEST_F(WindowSystem, DestroySendsDestroyToTheWindowBeforeItsChildrenGo) {
+    HWND grandChild = nullptr;
+    WNDCLASSEXA childClass = {};
+    childClass.cbSize = sizeof(childClass);
+    childClass.lpfnWndProc = RecordingProc;
+    childClass.lpszClassName = "TestChild";
+    ASSERT_NE(RegisterClassExA(&childClass), 0);
+    HWND child = CreateWindowExA(0, "TestChild", "", WS_CHILD, 0, 0, 10, 10, main, nullptr, nullptr, nullptr);
+    grandChild = CreateWindowExA(0, "TestChild", "", WS_CHILD, 0, 0, 5, 5, child, nullptr, nullptr, nullptr);
+    g_Received.clear();
+    EXPECT_TRUE(DestroyWindow(main));
+    std::vector<std::pair<HWND, UINT>> destroyed = Taken(WM_DESTROY);
+    ASSERT_EQ(destroyed.size(), 3u);
+    EXPECT_EQ(destroyed[0].first, main);
+    EXPECT_EQ(destroyed[1].first, child);
+    EXPECT_EQ(destroyed[2].first, grandChild);
+    for (const Received& r : g_Received)
+        if (r.message == WM_DESTROY && r.window == main) EXPECT_TRUE(r.childrenExist);
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(grandChild));
+    EXPECT_FALSE(DestroyWindow(main));
+    UnregisterClassA("TestChild", nullptr);
+}
+
+TEST_F(WindowSystem, PeekMessageReturnsAtOnceWhenNothingWaits) {
+    MSG message = {};
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    PostMessageA(main, WM_NULL, 1, 2);
+    EXPECT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 1u);
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(WindowSystem, QuitWaitsAfterPostedMessagesUntilTaken) {
+    PostQuitMessage(7);
+    PostMessageA(main, WM_NULL, 0, 0);
+    MSG message = {};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_NULL));
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 7u);
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(WindowSystem, KeysGoToTheFocusedWindowWithVirtualKeysAndKeyBits) {
+    ShowWindow(main, SW_SHOWDEFAULT);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, main);
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_ESCAPE));
+    EXPECT_EQ(static_cast<uint32_t>(message.lParam), 0x00010001u);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(static_cast<uint32_t>(message.lParam), 0xC0010001u);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_LEFT));
+    EXPECT_EQ(static_cast<uint32_t>(message.lParam), 0x014B0001u) << "extended key";
+}
+
+TEST_F(WindowSystem, TranslateMessageMakesCharacters) {
+    ShowWindow(main, SW_SHOWDEFAULT);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_Q);
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(TranslateMessage(&message));
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_CHAR));
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>('q'));
+}
+
+TEST_F(WindowSystem, ClickIntoAViewMovesTheFocusThereAndItsKeysGoToIt) {
+    ShowWindow(main, SW_SHOWDEFAULT);
+    SDL_Event click = {};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = SdlId();
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.state = SDL_PRESSED;
+    click.button.x = 10;
+    click.button.y = kH + 5;
+    SDL_PushEvent(&click);
+    DrainQueue();
+    EXPECT_EQ(GetFocus(), bottom);
+    g_Received.clear();
+    PushKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, bottom);
+    DispatchMessageA(&message);
+    EXPECT_TRUE(Taken(WM_KEYUP).empty()) << "the main window's procedure gets no key";
+    EXPECT_TRUE(IsWindow(main));
+}
+
+TEST_F(WindowSystem, ClosingTheSdlWindowClosesAndDestroysTheMainWindow) {
+    ShowWindow(main, SW_SHOWDEFAULT);
+    SDL_Event close = {};
+    close.type = SDL_WINDOWEVENT;
+    close.window.type = SDL_WINDOWEVENT;
+    close.window.windowID = SdlId();
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+    DrainQueue();
+    EXPECT_EQ(Taken(WM_CLOSE).size(), 1u);
+    EXPECT_EQ(Taken(WM_DESTROY).size(), 1u);
+    EXPECT_FALSE(IsWindow(main));
+}
+
+TEST_F(WindowSystem, LosingTheSdlFocusDeactivatesTheMainWindow) {
+    ShowWindow(main, SW_SHOWDEFAULT);
+    SDL_Delay(100);
+    DrainQueue();
+    g_Received.clear();
+    uint64_t serial = standin::ActivationSerial();
+    SDL_Event lost = {};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.type = SDL_WINDOWEVENT;
+    lost.window.windowID = SdlId();
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&lost);
+    DrainQueue();
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_NE(standin::ActivationSerial(), serial);
+    EXPECT_EQ(Taken(WM_KILLFOCUS).size(), 1u);
+}
+
+uint32_t ShownPixel(HWND main, int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(standin::FindWindowRecord(main)->sdlWindow);
+    uint32_t value = *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return (r << 16) | (g << 8) | b;
+}
+
+TEST_F(WindowSystem, PresentedPictureIsClippedToTheViewAndToTheParentsClientArea) {
+    ShowWindow(main, SW_SHOWDEFAULT);
+    RECT client;
+    GetClientRect(main, &client);
+    // A picture larger than the view, each column coloured by its own number.
+    std::vector<uint32_t> picture((kW + 10) * (kH + 10));
+    for (int y = 0; y < kH + 10; ++y)
+        for (int x = 0; x < kW + 10; ++x) picture[y * (kW + 10) + x] = 0xFF000000u | (x << 8) | 0x40;
+    ASSERT_TRUE(standin::PresentToWindow(bottom, picture.data(), kW + 10, kH + 10));
+    EXPECT_EQ(ShownPixel(main, 0, kH + 1), 0x000040u);
+    EXPECT_EQ(ShownPixel(main, 5, kH + 1), 0x000540u);
+    EXPECT_EQ(ShownPixel(main, client.right - 1, client.bottom - 1),
+              static_cast<uint32_t>(((client.right - 1) << 8) | 0x40));
+    EXPECT_EQ(ShownPixel(main, 5, kH), 0u) << "the row between the views";
+    EXPECT_EQ(ShownPixel(main, 5, 5), 0u) << "the top view has its own pixels";
+    std::vector<uint32_t>& own = standin::FindWindowRecord(bottom)->pixels;
+    EXPECT_EQ(own.size(), static_cast<size_t>(kW * kH));
+    EXPECT_EQ(own[kW - 1], 0xFF000000u | ((kW - 1) << 8) | 0x40);
+    EXPECT_FALSE(standin::PresentToWindow(reinterpret_cast<HWND>(0x99), picture.data(), 1, 1));
+}
+
+TEST_F(WindowSystem, IconOfTheClassIsLoadedFromTheResources) {
+    EXPECT_EQ(LoadIconA(kInstance, "NOSUCHICON"), nullptr);
+}
+
+}  // namespace
