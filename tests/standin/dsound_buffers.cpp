@@ -1,0 +1,213 @@
+// The sound system over OpenAL Soft (its null output): formats, locking, play state.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <dsound.h>
+#include "fakes/fake_sound.h"
+
+namespace {
+
+WAVEFORMATEX Pcm(WORD channels, DWORD rate, WORD bits) {
+    WAVEFORMATEX format = {};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = channels;
+    format.nSamplesPerSec = rate;
+    format.wBitsPerSample = bits;
+    format.nBlockAlign = (WORD)(channels * bits / 8);
+    format.nAvgBytesPerSec = rate * format.nBlockAlign;
+    return format;
+}
+
+class SoundBuffers : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(DirectSoundCreate(nullptr, &system_, nullptr), DS_OK); }
+    void TearDown() override {
+        if (buffer_) buffer_->Release();
+        if (system_) system_->Release();
+    }
+    HRESULT Create(const WAVEFORMATEX* format, DWORD bytes = 44100, DWORD descSize = 20) {
+        DSBUFFERDESC desc = {};
+        desc.dwSize = descSize;
+        desc.dwBufferBytes = bytes;
+        desc.lpwfxFormat = const_cast<WAVEFORMATEX*>(format);
+        if (buffer_) buffer_->Release();
+        buffer_ = nullptr;
+        return system_->CreateSoundBuffer(&desc, &buffer_, nullptr);
+    }
+    DWORD Position() {
+        DWORD play = 0;
+        buffer_->GetCurrentPosition(&play, nullptr);
+        return play;
+    }
+    bool Playing() {
+        DWORD status = 0;
+        buffer_->GetStatus(&status);
+        return (status & DSBSTATUS_PLAYING) != 0;
+    }
+    LPDIRECTSOUND system_ = nullptr;
+    LPDIRECTSOUNDBUFFER buffer_ = nullptr;
+};
+
+TEST_F(SoundBuffers, CooperativeLevel) {
+    EXPECT_EQ(system_->SetCooperativeLevel(nullptr, DSSCL_NORMAL), DS_OK);
+}
+
+struct FormatCase {
+    const char* name;
+    WAVEFORMATEX format;
+    DWORD descSize;
+    HRESULT expected;
+};
+
+class SoundBufferFormats : public SoundBuffers, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(SoundBufferFormats, AreAcceptedOrRefused) {
+    EXPECT_EQ(Create(&GetParam().format, 4410, GetParam().descSize), GetParam().expected);
+    EXPECT_EQ(buffer_ != nullptr, GetParam().expected == DS_OK);
+}
+
+WAVEFORMATEX Tagged(WAVEFORMATEX format, WORD tag) {
+    format.wFormatTag = tag;
+    return format;
+}
+
+WAVEFORMATEX BlockAlign(WAVEFORMATEX format, WORD align) {
+    format.nBlockAlign = align;
+    return format;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SoundBufferFormats,
+    ::testing::Values(FormatCase{"Mono8", Pcm(1, 11025, 8), 20, DS_OK},
+                      FormatCase{"Mono16", Pcm(1, 22050, 16), 20, DS_OK},
+                      FormatCase{"Stereo8", Pcm(2, 8000, 8), 20, DS_OK},
+                      FormatCase{"Stereo16", Pcm(2, 48000, 16), 20, DS_OK},
+                      FormatCase{"FullDescription", Pcm(1, 44100, 16), (DWORD)sizeof(DSBUFFERDESC), DS_OK},
+                      FormatCase{"DirectX7Description", Pcm(1, 44100, 16), 36, DS_OK},
+                      FormatCase{"UnknownDescription", Pcm(1, 44100, 16), 12, DSERR_INVALIDPARAM},
+                      FormatCase{"Float", Tagged(Pcm(1, 44100, 32), 3), 20, DSERR_BADFORMAT},
+                      FormatCase{"Adpcm", Tagged(Pcm(1, 44100, 4), 2), 20, DSERR_BADFORMAT},
+                      FormatCase{"TwentyFourBits", Pcm(1, 44100, 24), 20, DSERR_BADFORMAT},
+                      FormatCase{"SixChannels", Pcm(6, 44100, 16), 20, DSERR_BADFORMAT},
+                      FormatCase{"NoChannels", Pcm(0, 44100, 16), 20, DSERR_BADFORMAT},
+                      FormatCase{"WrongBlockAlign", BlockAlign(Pcm(2, 44100, 16), 2), 20, DSERR_INVALIDPARAM},
+                      FormatCase{"NoRate", Pcm(1, 0, 16), 20, DSERR_INVALIDPARAM}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SoundBuffers, ExtensiblePcmIsAcceptedAndOtherSubformatsRefused) {
+    WAVEFORMATEXTENSIBLE extensible = {};
+    extensible.Format = Pcm(1, 44100, 16);
+    extensible.Format.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
+    extensible.Format.cbSize = 22;
+    extensible.Samples.wValidBitsPerSample = 16;
+    extensible.dwChannelMask = 4;
+    extensible.SubFormat = {0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    EXPECT_EQ(Create(&extensible.Format), DS_OK);
+    extensible.SubFormat.Data1 = 3;  // float samples
+    EXPECT_EQ(Create(&extensible.Format), DSERR_BADFORMAT);
+    extensible.SubFormat.Data1 = 1;
+    extensible.Format.cbSize = 0;  // no room for the subformat
+    EXPECT_EQ(Create(&extensible.Format), DSERR_BADFORMAT);
+}
+
+TEST_F(SoundBuffers, BadDescriptionsAreRefused) {
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    EXPECT_EQ(Create(nullptr), DSERR_INVALIDPARAM);
+    EXPECT_EQ(Create(&format, 0), DSERR_INVALIDPARAM);
+    EXPECT_EQ(Create(&format, DSBSIZE_MAX + 1), DSERR_INVALIDPARAM);
+    EXPECT_EQ(system_->CreateSoundBuffer(nullptr, &buffer_, nullptr), DSERR_INVALIDPARAM);
+}
+
+TEST_F(SoundBuffers, LockHandsOutTheWholeBuffer) {
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    ASSERT_EQ(Create(&format, 1000), DS_OK);
+    LPVOID part1 = nullptr, part2 = &part1;
+    DWORD bytes1 = 0, bytes2 = 99;
+    ASSERT_EQ(buffer_->Lock(0, 0, &part1, &bytes1, &part2, &bytes2, DSBLOCK_ENTIREBUFFER), DS_OK);
+    EXPECT_NE(part1, nullptr);
+    EXPECT_EQ(bytes1, 1000u);
+    EXPECT_EQ(part2, nullptr);
+    EXPECT_EQ(bytes2, 0u);
+    std::memset(part1, 0x11, bytes1);
+    EXPECT_EQ(buffer_->Unlock(part1, bytes1, part2, bytes2), DS_OK);
+}
+
+TEST_F(SoundBuffers, LockWrapsAroundTheEnd) {
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    ASSERT_EQ(Create(&format, 1000), DS_OK);
+    LPVOID part1 = nullptr, part2 = nullptr;
+    DWORD bytes1 = 0, bytes2 = 0;
+    ASSERT_EQ(buffer_->Lock(800, 400, &part1, &bytes1, &part2, &bytes2, 0), DS_OK);
+    EXPECT_EQ(bytes1, 200u);
+    EXPECT_EQ(bytes2, 200u);
+    EXPECT_EQ(static_cast<char*>(part1) - static_cast<char*>(part2), 800);
+    EXPECT_EQ(buffer_->Unlock(part1, bytes1, part2, bytes2), DS_OK);
+    EXPECT_EQ(buffer_->Lock(1000, 10, &part1, &bytes1, &part2, &bytes2, 0), DSERR_INVALIDPARAM);
+    int outside = 0;
+    EXPECT_EQ(buffer_->Unlock(&outside, 4, nullptr, 0), DSERR_INVALIDPARAM);
+}
+
+TEST_F(SoundBuffers, PlayBeforeUnlockIsSilentButWorks) {
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    ASSERT_EQ(Create(&format, 44100), DS_OK);
+    EXPECT_EQ(buffer_->Play(0, 0, 0), DS_OK);
+    EXPECT_TRUE(Playing());
+    LPVOID part1 = nullptr;
+    DWORD bytes1 = 0;
+    ASSERT_EQ(buffer_->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+    EXPECT_EQ(buffer_->Unlock(part1, bytes1, nullptr, 0), DS_OK);
+    EXPECT_TRUE(Playing()) << "the upload does not stop it";
+    EXPECT_EQ(buffer_->Stop(), DS_OK);
+    EXPECT_FALSE(Playing());
+}
+
+TEST_F(SoundBuffers, RewindAndPlayRestartsAPlayingSound) {
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    ASSERT_EQ(Create(&format, 22050 * 2 * 4), DS_OK);  // four seconds
+    ASSERT_EQ(buffer_->Play(0, 0, 0), DS_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    DWORD before = Position();
+    EXPECT_GT(before, 22050u * 2 / 4) << "it plays on";
+    buffer_->SetCurrentPosition(0);
+    buffer_->Play(0, 0, 0);
+    EXPECT_LT(Position(), before / 2);
+    EXPECT_TRUE(Playing());
+}
+
+TEST_F(SoundBuffers, StopKeepsThePositionAndAPlayedOutSoundStartsAgain) {
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    ASSERT_EQ(Create(&format, 22050 * 2 / 5), DS_OK);  // 0.2 s
+    ASSERT_EQ(buffer_->Play(0, 0, 0), DS_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    buffer_->Stop();
+    DWORD stoppedAt = Position();
+    EXPECT_GT(stoppedAt, 0u);
+    buffer_->Play(0, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_FALSE(Playing()) << "a sound played once ends";
+    EXPECT_EQ(Position(), 0u);
+    buffer_->Play(0, 0, 0);
+    EXPECT_TRUE(Playing());
+}
+
+TEST_F(SoundBuffers, LoopingKeepsPlaying) {
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    ASSERT_EQ(Create(&format, 22050 * 2 / 10), DS_OK);  // 0.1 s
+    ASSERT_EQ(buffer_->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    DWORD status = 0;
+    buffer_->GetStatus(&status);
+    EXPECT_EQ(status, (DWORD)(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING));
+}
+
+TEST_F(SoundBuffers, ABufferOutlivesItsSystemsLastOtherReference) {
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    ASSERT_EQ(Create(&format, 1000), DS_OK);
+    system_->Release();
+    system_ = nullptr;
+    EXPECT_EQ(buffer_->Play(0, 0, 0), DS_OK);
+}
+
+}  // namespace
