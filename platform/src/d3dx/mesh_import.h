@@ -1,0 +1,31 @@
+// Reading a .x file into one mesh: every mesh of the file under its frame
+// transforms, its materials one after the other in file order.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include <windows.h>
+#include <d3d9.h>
+#include "d3d9/mesh_draw.h"
+
+namespace standin {
+
+struct ImportedMaterial {
+    D3DMATERIAL9 material;
+    bool hasTexture;
+    std::string textureFile;  // exactly as the file names it
+};
+
+struct ImportedMesh {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;       // three per triangle, grouped by subset
+    std::vector<uint32_t> subsetFirst;   // first triangle of each subset, and the total last
+    std::vector<ImportedMaterial> materials;
+    DWORD parts = 0;                     // MeshVertexParts present in the file
+};
+
+// D3D_OK, E_FAIL for a file that cannot be opened, D3DXERR_INVALIDDATA for one
+// that cannot be read as a mesh; every failure writes one line to standard error.
+HRESULT ImportXFile(const char* fileName, ImportedMesh* out);
+
+}  // namespace standin

@@ -1,0 +1,55 @@
+// D3DXLoadMeshFromXA: a .x file's meshes, merged, with its materials.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+#include <d3dx9mesh.h>
+#include "d3dx/mesh_buffer.h"
+#include "d3dx/mesh_import.h"
+#include "d3dx/mesh_object.h"
+
+namespace {
+
+// The D3DXMATERIAL entries, then the texture names they point at.
+ID3DXBuffer* MakeMaterialBuffer(const std::vector<standin::ImportedMaterial>& materials) {
+    size_t names = 0;
+    for (const standin::ImportedMaterial& m : materials)
+        if (m.hasTexture) names += m.textureFile.size() + 1;
+    size_t table = materials.size() * sizeof(D3DXMATERIAL);
+    std::vector<unsigned char> bytes(table + names);
+    auto* buffer = new standin::MeshBuffer(std::move(bytes));
+    unsigned char* base = static_cast<unsigned char*>(buffer->GetBufferPointer());
+    auto* entries = reinterpret_cast<D3DXMATERIAL*>(base);
+    char* name = reinterpret_cast<char*>(base + table);
+    for (size_t i = 0; i < materials.size(); ++i) {
+        entries[i].MatD3D = materials[i].material;
+        entries[i].pTextureFilename = nullptr;
+        if (!materials[i].hasTexture) continue;
+        std::memcpy(name, materials[i].textureFile.c_str(), materials[i].textureFile.size() + 1);
+        entries[i].pTextureFilename = name;
+        name += materials[i].textureFile.size() + 1;
+    }
+    return buffer;
+}
+
+}  // namespace
+
+HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR fileName, DWORD options, IDirect3DDevice9* device,
+                                  LPD3DXBUFFER* adjacency, LPD3DXBUFFER* materials,
+                                  LPD3DXBUFFER* effectInstances, DWORD* materialCount,
+                                  LPD3DXMESH* mesh) {
+    if (adjacency) *adjacency = nullptr;
+    if (effectInstances) *effectInstances = nullptr;
+    if (materials) *materials = nullptr;
+    if (mesh) *mesh = nullptr;
+    if (!fileName || !device || !mesh) {
+        std::fprintf(stderr, "D3DXLoadMeshFromXA: no file name, device or mesh slot\n");
+        return D3DERR_INVALIDCALL;
+    }
+    standin::ImportedMesh data;
+    HRESULT result = standin::ImportXFile(fileName, &data);
+    if (FAILED(result)) return result;
+    if (materials) *materials = MakeMaterialBuffer(data.materials);
+    if (materialCount) *materialCount = static_cast<DWORD>(data.materials.size());
+    *mesh = new standin::MeshObject(device, options, std::move(data));
+    return D3D_OK;
+}
