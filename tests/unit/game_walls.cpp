@@ -1,0 +1,106 @@
+// The maze's wall faces and the contact test that stops a ship at them.
+#include "game_fixtures.h"
+
+namespace {
+
+using gametest::StartPlayer;
+
+struct ContactCase {
+    const char* name;
+    float across;   // maze coordinate across the face line (P)
+    float along;    // maze coordinate along it (Q)
+    bool contact;
+};
+
+// Row 0: the face Z = 100 from X = -90 to X = 100, radius 20.
+const ContactCase kRowZeroCases[] = {
+    {"beside the face", 90.0f, 0.0f, true},
+    {"edge exactly on the line, near side", 80.0f, 0.0f, false},
+    {"edge exactly on the line, far side", 120.0f, 0.0f, false},
+    {"centre level with the low end", 90.0f, -90.0f, true},
+    {"centre level with the high end", 90.0f, 100.0f, true},
+    {"corner 15 across, 15 beyond (450)", 85.0f, -105.0f, false},
+    {"corner 10 across, 15 beyond (325)", 90.0f, -105.0f, true},
+    {"corner beyond the high end (325)", 110.0f, 115.0f, true},
+    {"too far beyond the end", 95.0f, -115.0f, false},
+};
+
+class RowZeroContact : public ::testing::TestWithParam<ContactCase> {};
+
+TEST_P(RowZeroContact, UndoAppliedOnlyOnContact) {
+    const ContactCase& c = GetParam();
+    PlayerState ship = StartPlayer(0.0f, 0.0f);
+    float scratch[2] = {-c.across, -c.along};
+    ResolveWallContacts(&ship, 0.0f, 1.0f, scratch, 0, 1, 2.5f);
+    EXPECT_FLOAT_EQ(scratch[0], c.contact ? -c.across + 2.5f : -c.across) << c.name;
+    EXPECT_FLOAT_EQ(scratch[1], -c.along) << "the along coordinate is never changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, RowZeroContact, ::testing::ValuesIn(kRowZeroCases),
+                         [](const ::testing::TestParamInfo<ContactCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; p++)
+                                 if (isalnum((unsigned char)*p)) name += *p;
+                             return name;
+                         });
+
+TEST(Walls, TableHoldsThirtyFacesOfTheElevenSlabs) {
+    // Spot checks of each group's first and last rows.
+    EXPECT_EQ(g_Walls[0].end0, -90.0f);
+    EXPECT_EQ(g_Walls[6].line, 190.0f);
+    EXPECT_EQ(g_Walls[7].end1, 200.0f);
+    EXPECT_EQ(g_Walls[14].end0, -240.0f);
+    EXPECT_EQ(g_Walls[15].end1, -200.0f);
+    EXPECT_EQ(g_Walls[22].line, -240.0f);
+    EXPECT_EQ(g_Walls[23].end0, 200.0f);
+    EXPECT_EQ(g_Walls[29].line, 190.0f);
+    // Every face lies on a side of a slab, so its line is 10 from its twin's or on the outside.
+    for (const WallSegment& wall : g_Walls) EXPECT_NE(wall.end0, wall.end1);
+}
+
+TEST(Walls, OnlyTheFirstTouchedRowOfAGroupCounts) {
+    // A wide circle at Z = 190, X = 50 reaches rows 5 and 6 (both on Z = 190).
+    PlayerState ship = StartPlayer(0.0f, 0.0f);
+    ship.radius = 60.0f;
+    float both[2] = {-190.0f, 50.0f};
+    ResolveWallContacts(&ship, 5.0f, 7.0f, both, 0, 1, 1.0f);
+    EXPECT_FLOAT_EQ(both[0], -189.0f);
+
+    float rowSixAlone[2] = {-190.0f, 50.0f};
+    ResolveWallContacts(&ship, 6.0f, 7.0f, rowSixAlone, 0, 1, 1.0f);
+    EXPECT_FLOAT_EQ(rowSixAlone[0], -189.0f) << "row 6 is touched too";
+}
+
+TEST(Walls, EmptyRangeTestsNothing) {
+    PlayerState ship = StartPlayer(0.0f, 0.0f);
+    float scratch[2] = {-90.0f, 0.0f};   // touches row 0
+    ResolveWallContacts(&ship, 0.0f, 0.0f, scratch, 0, 1, 5.0f);
+    EXPECT_EQ(scratch[0], -90.0f);
+}
+
+TEST(Walls, ShipThatDidNotMoveKeepsItsPlace) {
+    PlayerState ship = StartPlayer(0.0f, 0.0f);
+    float scratch[2] = {-90.0f, 0.0f};
+    ResolveWallContacts(&ship, 0.0f, 7.0f, scratch, 0, 1, 0.0f);
+    EXPECT_EQ(scratch[0], -90.0f);
+}
+
+TEST(Walls, HighAndLowEndsSwapForGroupsCAndD) {
+    // Row 17: Z = 110 seen from +Z, X from -100 (end1) to 100 (end0).
+    PlayerState ship = StartPlayer(0.0f, 0.0f);
+    float beside[2] = {-120.0f, 0.0f};
+    ResolveWallContacts(&ship, 17.0f, 18.0f, beside, 1, 0, -3.0f);
+    EXPECT_FLOAT_EQ(beside[0], -123.0f);
+    float reversed[2] = {-120.0f, 0.0f};
+    ResolveWallContacts(&ship, 17.0f, 18.0f, reversed, 0, 1, -3.0f);
+    EXPECT_FLOAT_EQ(reversed[0], -120.0f) << "with the ends named the wrong way round nothing lies between them";
+}
+
+TEST(Walls, RangeBeyondTheTableStopsAtItsEnd) {
+    PlayerState ship = StartPlayer(0.0f, 0.0f);
+    float scratch[2] = {1000.0f, 1000.0f};
+    ResolveWallContacts(&ship, 25.0f, 1000.0f, scratch, 1, 0, 1.0f);
+    EXPECT_EQ(scratch[0], 1000.0f);
+}
+
+}  // namespace
