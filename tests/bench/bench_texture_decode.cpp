@@ -1,0 +1,54 @@
+// Each image decoder on a 512 x 512 picture.
+#include <benchmark/benchmark.h>
+#include "d3dx/image/decode.h"
+#include "unit/image_fixtures.h"
+
+namespace {
+
+constexpr int kSide = 512;
+
+const fixtures::Pixels& Picture() {
+    static const fixtures::Pixels picture = fixtures::Pattern(kSide, kSide);
+    return picture;
+}
+
+fixtures::Bytes Dxt1() {
+    fixtures::Bytes body;
+    for (int i = 0; i < (kSide / 4) * (kSide / 4); i++) {
+        fixtures::Le16(&body, uint32_t(0xF800 + i));
+        fixtures::Le16(&body, 0x001F);
+        fixtures::Le32(&body, 0xE4E4E4E4u * uint32_t(i | 1));
+    }
+    return fixtures::Dds(kSide, kSide, 4, fixtures::FourCC("DXT1"), 0, 0, 0, 0, 0, body);
+}
+
+void Decode(benchmark::State& state, const fixtures::Bytes& file) {
+    Image image;
+    std::string why;
+    for (auto _ : state) {
+        if (!DecodeImage(file.data(), file.size(), &image, &why)) state.SkipWithError(why.c_str());
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    state.SetBytesProcessed(state.iterations() * int64_t(file.size()));
+}
+
+void BM_DecodeBmp24(benchmark::State& state) { Decode(state, fixtures::Bmp24(Picture(), kSide, kSide, false)); }
+void BM_DecodePpm(benchmark::State& state) { Decode(state, fixtures::Ppm6(Picture(), kSide, kSide)); }
+void BM_DecodeTga(benchmark::State& state) { Decode(state, fixtures::Tga(Picture(), kSide, kSide, 24, false, false, 0)); }
+void BM_DecodeTgaRle(benchmark::State& state) { Decode(state, fixtures::Tga(Picture(), kSide, kSide, 24, false, true, 0)); }
+void BM_DecodeDdsArgb(benchmark::State& state) { Decode(state, fixtures::DdsArgb(Picture(), kSide, kSide)); }
+void BM_DecodeDdsDxt1(benchmark::State& state) { Decode(state, Dxt1()); }
+void BM_DecodePng(benchmark::State& state) { Decode(state, fixtures::Png(Picture(), kSide, kSide)); }
+void BM_DecodeJpeg(benchmark::State& state) { Decode(state, fixtures::Jpeg(Picture(), kSide, kSide, 90)); }
+
+BENCHMARK(BM_DecodeBmp24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePpm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeTga)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeTgaRle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeDdsArgb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeDdsDxt1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond);
+
+}  // namespace
