@@ -1,0 +1,303 @@
+// Start-up in the game's data folder with recording devices, sound and input:
+// what is made in which order, where a failure stops it, and a whole run that
+// ends through the teardown.
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include "app/frame_clock.h"
+#include "app/keyboard.h"
+#include "app/models.h"
+#include "app/params.h"
+#include "app/quads.h"
+#include "app/sound.h"
+#include "app/startup.h"
+#include "app/view_device.h"
+#include "d3d9/testing.h"
+#include "dinput/testing.h"
+#include "dsound/testing.h"
+#include "fakes/fake_sound.h"
+#include "fakes/recording_device.h"
+#include "game/game.h"
+#include "game/records.h"
+#include "startup_input_fakes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::deque<fakes::RecordingDirect3D*> g_Direct3Ds;
+int g_Direct3DsMade;
+fakes::FakeSoundSystem* g_SoundFake;
+fakes::FakeInputSystem* g_InputFake;
+int g_PollsBeforeClosing;
+
+IDirect3D9* HandOutDirect3D(UINT) {
+    g_Direct3DsMade++;
+    if (g_Direct3Ds.empty()) return nullptr;
+    fakes::RecordingDirect3D* next = g_Direct3Ds.front();
+    g_Direct3Ds.pop_front();
+    return next;
+}
+
+HRESULT HandOutSound(const GUID*, LPDIRECTSOUND* system, LPUNKNOWN) {
+    *system = g_SoundFake;
+    return 0;
+}
+
+HRESULT HandOutInput(HINSTANCE, DWORD version, LPDIRECTINPUT* input, LPUNKNOWN) {
+    if (version != 0x0500) return E_FAIL;
+    *input = g_InputFake;
+    return 0;
+}
+
+// A keyboard that closes the main window after a number of polls, noting first
+// where the windows are.
+class ClosingKeyboard : public fakes::FakeKeyboard {
+public:
+    HRESULT GetDeviceState(DWORD size, LPVOID state) override {
+        HRESULT result = FakeKeyboard::GetDeviceState(size, state);
+        if (--g_PollsBeforeClosing == 0) {
+            HWND top = (HWND)view1->Find("CreateDevice")->pointers[0];
+            HWND bottom = (HWND)view2->Find("CreateDevice")->pointers[0];
+            topParent = GetParent(top);
+            bottomParent = GetParent(bottom);
+            GetWindowRect(cooperativeWindow, &mainRect);
+            GetWindowRect(top, &topRect);
+            GetWindowRect(bottom, &bottomRect);
+            DestroyWindow(cooperativeWindow);
+        }
+        return result;
+    }
+    fakes::RecordingDirect3D* view1 = nullptr;
+    fakes::RecordingDirect3D* view2 = nullptr;
+    HWND topParent = nullptr;
+    HWND bottomParent = nullptr;
+    RECT mainRect{}, topRect{}, bottomRect{};
+};
+
+class StartupTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* data = std::getenv("VELLO_DATA_DIR");
+        if (!data || !fs::exists(fs::path(data) / "param.qvd")) GTEST_SKIP() << "no data folder";
+        char name[] = "/tmp/startup_test_XXXXXX";
+        ASSERT_TRUE(mkdtemp(name));
+        folder = name;
+        for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+            fs::copy(entry.path(), folder / entry.path().filename());
+        }
+        previous = fs::current_path();
+        fs::current_path(folder);
+
+        fakes::SharedLog().clear();
+        g_Direct3Ds = {&direct3d1, &direct3d2};
+        g_Direct3DsMade = 0;
+        g_SoundFake = &soundSystem;
+        soundSystem.log = &fakes::SharedLog();
+        g_InputFake = &input;
+        g_PollsBeforeClosing = 3;
+        standin::testing::SetDirect3DCreateHook(HandOutDirect3D);
+        standin::testing::SetDirectSoundCreateHook(HandOutSound);
+        standin::testing::SetDirectInputCreateHook(HandOutInput);
+        ClearSlots();
+    }
+
+    void TearDown() override {
+        if (folder.empty()) return;
+        standin::testing::SetDirect3DCreateHook(nullptr);
+        standin::testing::SetDirectSoundCreateHook(nullptr);
+        standin::testing::SetDirectInputCreateHook(nullptr);
+        if (!tornDown) {
+            // A start-up that ended early leaves its windows and objects: the
+            // main window's destruction runs the teardown.
+            const fakes::Call* create = direct3d1.Find("CreateDevice");
+            HWND main = create ? GetParent((HWND)create->pointers[0]) : nullptr;
+            if (main && IsWindow(main)) {
+                DestroyWindow(main);
+            } else {
+                ReleaseResources();
+            }
+        }
+        UnregisterClassA("Vellomandry", nullptr);
+        for (ModelRecord* model : g_Models) delete model;
+        delete g_FrameClock;
+        delete g_Projection;
+        ClearSlots();
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+
+    static void ClearSlots() {
+        g_View1Direct3D = g_View2Direct3D = nullptr;
+        g_View1Device = g_View2Device = nullptr;
+        g_SoundSystem = nullptr;
+        for (auto& sound : g_Sounds) sound = nullptr;
+        for (auto& texture : g_View1Textures) texture = nullptr;
+        for (auto& texture : g_View2Textures) texture = nullptr;
+        for (auto& quad : g_View1Quads) quad = nullptr;
+        for (auto& quad : g_View2Quads) quad = nullptr;
+        for (auto& model : g_Models) model = nullptr;
+        g_FrameClock = nullptr;
+        g_Projection = nullptr;
+        g_InputSystem = nullptr;
+        g_KeyboardDevice = nullptr;
+    }
+
+    int Run() {
+        static char commandLine[] = "";
+        int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWDEFAULT);
+        tornDown = result == 0;
+        return result;
+    }
+
+    fs::path folder;
+    fs::path previous;
+    bool tornDown = false;
+    fakes::RecordingDirect3D direct3d1{"Direct3D1"};
+    fakes::RecordingDirect3D direct3d2{"Direct3D2"};
+    fakes::FakeSoundSystem soundSystem;
+    fakes::FakeInputSystem input;
+};
+
+std::vector<std::string> Only(const std::string& prefix) {
+    std::vector<std::string> kept;
+    for (const std::string& entry : fakes::SharedLog()) {
+        if (entry.compare(0, prefix.size(), prefix) == 0) kept.push_back(entry);
+    }
+    return kept;
+}
+
+TEST_F(StartupTest, MissingParameterFileEndsBeforeAnyDevice) {
+    fs::remove("param.qvd");
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(g_Direct3DsMade, 0);
+}
+
+TEST_F(StartupTest, RefusedFirstDeviceLeavesTheSecondUntried) {
+    direct3d1.acceptedFormats = {D3DFMT_X1R5G5B5};
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(g_Direct3DsMade, 1);
+    EXPECT_EQ(direct3d1.Count("CreateDevice"), 3u);
+    EXPECT_TRUE(soundSystem.calls.empty());
+}
+
+TEST_F(StartupTest, RefusedSecondDeviceEndsWithTheFirstMade) {
+    direct3d2.acceptedFormats = {D3DFMT_X1R5G5B5};
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(g_View1Device, &direct3d1.Device());
+    EXPECT_EQ(g_Direct3DsMade, 2);
+    EXPECT_TRUE(soundSystem.calls.empty());
+}
+
+TEST_F(StartupTest, MissingLightningFrameEndsAfterTheTexturesBeforeIt) {
+    fs::remove("eclairs2.bmp");
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(direct3d1.Device().textures.size(), 2u);
+    EXPECT_EQ(direct3d2.Device().textures.size(), 2u);
+    EXPECT_TRUE(g_View1Textures[1] && g_View2Textures[1]);
+    EXPECT_EQ(g_View1Textures[2], nullptr);
+    EXPECT_EQ(direct3d1.Device().Count("CreateVertexBuffer"), 0u);
+    EXPECT_EQ(g_FrameClock, nullptr);
+    EXPECT_EQ(g_Models[0], nullptr);
+    EXPECT_EQ(soundSystem.buffers.size(), 6u);
+}
+
+TEST_F(StartupTest, RefusedQuadEndsBeforeTheClock) {
+    direct3d2.Device().Fail("CreateVertexBuffer");
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(direct3d1.Device().Count("CreateVertexBuffer"), 1u);
+    EXPECT_EQ(g_FrameClock, nullptr);
+}
+
+TEST_F(StartupTest, RefusedKeyboardEndsWithMinusOne) {
+    input.createResult = E_FAIL;
+    EXPECT_EQ(Run(), -1);
+    EXPECT_TRUE(g_Models[9]);
+    EXPECT_TRUE(Only("Sound1.").empty());  // the music has not started
+}
+
+TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
+    ClosingKeyboard keyboard;
+    keyboard.view1 = &direct3d1;
+    keyboard.view2 = &direct3d2;
+    // The input system hands out the closing keyboard.
+    struct Input : fakes::FakeInputSystem {
+        ClosingKeyboard* closing;
+        HRESULT CreateDevice(REFGUID, LPDIRECTINPUTDEVICEA* created, LPUNKNOWN) override {
+            *created = closing;
+            return 0;
+        }
+    } closingInput;
+    closingInput.closing = &keyboard;
+    g_InputFake = &closingInput;
+
+    EXPECT_EQ(Run(), 0);
+
+    // Both devices, the same view size, view 1 on the top window.
+    const fakes::Call* create1 = direct3d1.Find("CreateDevice");
+    const fakes::Call* create2 = direct3d2.Find("CreateDevice");
+    ASSERT_TRUE(create1 && create2);
+    EXPECT_EQ(create1->present.BackBufferWidth, g_ViewWidth);
+    EXPECT_EQ(create2->present.BackBufferHeight, g_ViewHeight);
+    HWND top = (HWND)create1->pointers[0];
+    HWND bottom = (HWND)create2->pointers[0];
+    EXPECT_NE(top, bottom);
+
+    // Five textures and two quads on each device, in slot order.
+    for (fakes::RecordingDevice* device : {&direct3d1.Device(), &direct3d2.Device()}) {
+        EXPECT_GE(device->textures.size(), 5u);
+        auto quads = device->All("CreateVertexBuffer");
+        ASSERT_EQ(quads.size(), 2u);
+        const QuadVertex* glow = reinterpret_cast<const QuadVertex*>(device->vertexBuffers[0]->bytes.data());
+        const QuadVertex* lightning = reinterpret_cast<const QuadVertex*>(device->vertexBuffers[1]->bytes.data());
+        EXPECT_EQ(glow[3].x, 10.0f);
+        EXPECT_EQ(lightning[3].x, 50.0f);
+    }
+    EXPECT_EQ(g_View1Quads[1], direct3d1.Device().vertexBuffers[1].get());
+
+    // The glow constants and the projection.
+    EXPECT_FLOAT_EQ(g_GlowRadius, 18.317478f);
+    EXPECT_FLOAT_EQ(g_GlowAngle, -1.1608866f);
+    ASSERT_TRUE(g_Projection);
+    EXPECT_FLOAT_EQ(g_Projection->_22, 2.4142134f);
+
+    // Keyboard: non-exclusive, foreground, on the main window; acquired once.
+    EXPECT_EQ(keyboard.cooperativeFlags, DWORD(DISCL_NONEXCLUSIVE | DISCL_FOREGROUND));
+    EXPECT_EQ(keyboard.topParent, keyboard.cooperativeWindow);
+    EXPECT_EQ(keyboard.bottomParent, keyboard.cooperativeWindow);
+
+    // The main window W x 2H at (100, 100); the views W x H, the bottom one at row H + 1.
+    const LONG w = LONG(g_ViewWidth), h = LONG(g_ViewHeight);
+    EXPECT_EQ(keyboard.mainRect.left, 100);
+    EXPECT_EQ(keyboard.mainRect.top, 100);
+    EXPECT_EQ(keyboard.mainRect.right - keyboard.mainRect.left, w);
+    EXPECT_EQ(keyboard.mainRect.bottom - keyboard.mainRect.top, 2 * h);
+    EXPECT_EQ(keyboard.topRect.right - keyboard.topRect.left, w);
+    EXPECT_EQ(keyboard.topRect.bottom - keyboard.topRect.top, h);
+    EXPECT_EQ(keyboard.bottomRect.top - keyboard.topRect.top, h + 1);
+    EXPECT_EQ(keyboard.bottomRect.left, keyboard.topRect.left);
+    EXPECT_EQ(Only("Keyboard.Acquire").size(), 1u);
+
+    // The music loops, and the teardown released the sounds.
+    const std::vector<std::string>& musicCalls = soundSystem.buffers[1]->calls;
+    auto rewind = std::find(musicCalls.begin(), musicCalls.end(), "SetCurrentPosition(0)");
+    ASSERT_NE(rewind, musicCalls.end());
+    ASSERT_NE(rewind + 1, musicCalls.end());
+    EXPECT_EQ(*(rewind + 1), "Play(0,0,1)");
+    EXPECT_EQ(soundSystem.buffers[1]->references, 0u);
+
+    // Three polls ran, the last one closing the window; the devices went first.
+    EXPECT_EQ(Only("Keyboard.GetDeviceState").size(), 3u);
+    EXPECT_EQ(direct3d1.Device().references, 0u);
+    EXPECT_EQ(direct3d2.references, 0u);
+    EXPECT_FALSE(IsWindow(keyboard.cooperativeWindow));
+    EXPECT_FALSE(IsWindow(top));
+}
+
+}  // namespace
