@@ -1,0 +1,242 @@
+// Loading .x meshes: text, binary and compressed files give the same mesh, as
+// written; meshes under frames merge; bad files fail cleanly.
+#include <cmath>
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <d3d9.h>
+#include <d3dx9.h>
+#include "d3dx/mesh_object.h"
+#include "fakes/recording_device.h"
+#include "standin/mesh_xfiles.h"
+
+namespace {
+
+using meshtest::WriteTemp;
+
+XMaterial Colour(float r, float g, float b, float a, const std::string& texture = "") {
+    return XMaterial{{r, g, b, a}, 8.0f, {0.25f, 0.5f, 0.75f}, {0.125f, 0.0f, 0.5f}, texture};
+}
+
+// A quad, then two triangles; the middle face uses material 0, the others
+// material 1, and material 2 is used by no face.
+XMesh Plate() {
+    XMesh m;
+    m.name = "Plate";
+    m.positions = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0.5f}};
+    m.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0.6f, 0, -0.8f}, {0.6f, 0, -0.8f}};
+    m.texcoords = {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0.25f, 0.75f}, {0.5f, 0.125f}};
+    m.faces = {{0, 1, 2, 3}, {3, 2, 4}, {4, 2, 5}};
+    m.faceMaterials = {1, 0, 1};
+    m.materials = {Colour(1, 0, 0, 0.5f), Colour(0, 1, 0, 1, "plate.bmp"), Colour(0, 0, 1, 1, "unused.png")};
+    return m;
+}
+
+std::vector<XFrame> PlateFile() { return {XFrame{"Root", XIdentity(), {Plate()}, {}}}; }
+
+struct Loaded {
+    HRESULT result = E_FAIL;
+    ID3DXBuffer* materials = nullptr;
+    DWORD materialCount = 0;
+    ID3DXMesh* mesh = nullptr;
+    const standin::ImportedMesh* data = nullptr;
+    ~Loaded() {
+        if (materials) materials->Release();
+        if (mesh) mesh->Release();
+    }
+    D3DXMATERIAL* Material(DWORD i) { return static_cast<D3DXMATERIAL*>(materials->GetBufferPointer()) + i; }
+    // Corner k of triangle t of subset s.
+    const standin::MeshVertex& Corner(DWORD s, UINT t, int k) const {
+        return data->vertices[data->indices[3 * (data->subsetFirst[s] + t) + k]];
+    }
+    UINT Triangles(DWORD s) const { return data->subsetFirst[s + 1] - data->subsetFirst[s]; }
+};
+
+void Load(const std::string& path, IDirect3DDevice9* device, Loaded* out) {
+    out->result = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, device, nullptr, &out->materials, nullptr,
+                                     &out->materialCount, &out->mesh);
+    if (out->mesh) out->data = &dynamic_cast<standin::MeshObject*>(out->mesh)->Data();
+}
+
+void ExpectPosition(const standin::MeshVertex& v, const std::array<float, 3>& p) {
+    EXPECT_FLOAT_EQ(v.position[0], p[0]);
+    EXPECT_FLOAT_EQ(v.position[1], p[1]);
+    EXPECT_FLOAT_EQ(v.position[2], p[2]);
+}
+
+// The file's face k, corners (a, b, c) of it, as one triangle of the mesh.
+void ExpectTriangle(const Loaded& l, DWORD subset, UINT t, const XMesh& file, std::array<uint32_t, 3> corners) {
+    for (int k = 0; k < 3; ++k) {
+        const standin::MeshVertex& v = l.Corner(subset, t, k);
+        uint32_t i = corners[k];
+        ExpectPosition(v, file.positions[i]);
+        EXPECT_NEAR(v.normal[0], file.normals[i][0], 1e-6);
+        EXPECT_NEAR(v.normal[1], file.normals[i][1], 1e-6);
+        EXPECT_NEAR(v.normal[2], file.normals[i][2], 1e-6);
+        EXPECT_NEAR(v.texcoord[0], file.texcoords[i][0], 1e-6);
+        EXPECT_NEAR(v.texcoord[1], file.texcoords[i][1], 1e-6);
+    }
+}
+
+struct FormatCase {
+    const char* name;
+    std::vector<uint8_t> (*bytes)();
+};
+
+std::vector<uint8_t> TextPlate() { return meshtest::Bytes(XTextFile(PlateFile())); }
+std::vector<uint8_t> BinaryPlate() { return meshtest::XBinaryFile(PlateFile()); }
+std::vector<uint8_t> CompressedBinaryPlate() { return meshtest::XCompressed(BinaryPlate()); }
+std::vector<uint8_t> CompressedTextPlate() { return meshtest::XCompressed(TextPlate()); }
+
+class EveryForm : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(EveryForm, LoadsTheFacesMaterialsAndTexturesAsWritten) {
+    fakes::RecordingDevice device;
+    Loaded l;
+    Load(WriteTemp(std::string(GetParam().name) + ".x", GetParam().bytes()), &device, &l);
+    ASSERT_EQ(l.result, D3D_OK);
+    const XMesh file = Plate();
+
+    ASSERT_EQ(l.materialCount, 3u);
+    ASSERT_EQ(l.materials->GetBufferSize() >= 3 * sizeof(D3DXMATERIAL), true);
+    for (DWORD i = 0; i < 3; ++i) {
+        const D3DMATERIAL9& m = l.Material(i)->MatD3D;
+        EXPECT_FLOAT_EQ(m.Diffuse.r, file.materials[i].diffuse[0]);
+        EXPECT_FLOAT_EQ(m.Diffuse.g, file.materials[i].diffuse[1]);
+        EXPECT_FLOAT_EQ(m.Diffuse.b, file.materials[i].diffuse[2]);
+        EXPECT_FLOAT_EQ(m.Diffuse.a, file.materials[i].diffuse[3]);
+        EXPECT_FLOAT_EQ(m.Power, 8.0f);
+        EXPECT_FLOAT_EQ(m.Specular.g, 0.5f);
+        EXPECT_FLOAT_EQ(m.Emissive.b, 0.5f);
+    }
+    EXPECT_EQ(l.Material(0)->pTextureFilename, nullptr);
+    EXPECT_STREQ(l.Material(1)->pTextureFilename, "plate.bmp");
+    EXPECT_STREQ(l.Material(2)->pTextureFilename, "unused.png");
+
+    // Subset 0: the middle triangle. Subset 1: the quad as the fan from its first
+    // corner, then the last triangle. Subset 2: nothing.
+    ASSERT_EQ(l.Triangles(0), 1u);
+    ASSERT_EQ(l.Triangles(1), 3u);
+    EXPECT_EQ(l.Triangles(2), 0u);
+    ExpectTriangle(l, 0, 0, file, {3, 2, 4});
+    ExpectTriangle(l, 1, 0, file, {0, 1, 2});
+    ExpectTriangle(l, 1, 1, file, {0, 2, 3});
+    ExpectTriangle(l, 1, 2, file, {4, 2, 5});
+    EXPECT_EQ(l.mesh->GetNumFaces(), 4u);
+    EXPECT_EQ(l.mesh->GetNumVertices(), 6u);  // corners that agree in everything are shared
+    EXPECT_EQ(l.data->parts, DWORD(standin::MESH_HAS_NORMAL | standin::MESH_HAS_TEXCOORD));
+    EXPECT_EQ(l.mesh->GetOptions(), DWORD(D3DXMESH_SYSTEMMEM));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, EveryForm,
+                         ::testing::Values(FormatCase{"text", TextPlate}, FormatCase{"binary", BinaryPlate},
+                                           FormatCase{"bzip", CompressedBinaryPlate},
+                                           FormatCase{"tzip", CompressedTextPlate}),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+TEST(MeshFrames, MeshesMergeUnderTheirFrameTransformsWithTheirMaterialsInFileOrder) {
+    XMesh first;
+    first.name = "First";
+    first.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    first.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    first.faces = {{0, 1, 2}};
+    first.faceMaterials = {0};
+    first.materials = {Colour(1, 0, 0, 1)};
+    XMesh second = first;
+    second.name = "Second";
+    second.materials = {Colour(0, 0, 1, 1, "blue.bmp"), Colour(0, 1, 0, 1)};
+    second.faceMaterials = {1};
+    // Outer: moved by (10, 0, 0). Inner: turned a quarter about Y (x -> -z,
+    // z -> x) and lifted by 5, inside the outer frame.
+    std::array<float, 16> moved = XIdentity(), turned = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 5, 0, 1};
+    moved[12] = 10;
+    XFrame inner{"Inner", turned, {second}, {}};
+    XFrame outer{"Outer", moved, {first}, {inner}};
+
+    fakes::RecordingDevice device;
+    Loaded l;
+    Load(WriteTemp("frames.x", meshtest::Bytes(XTextFile({outer}))), &device, &l);
+    ASSERT_EQ(l.result, D3D_OK);
+    ASSERT_EQ(l.materialCount, 3u);
+    EXPECT_FLOAT_EQ(l.Material(0)->MatD3D.Diffuse.r, 1.0f);
+    EXPECT_STREQ(l.Material(1)->pTextureFilename, "blue.bmp");
+    EXPECT_FLOAT_EQ(l.Material(2)->MatD3D.Diffuse.g, 1.0f);
+    ASSERT_EQ(l.Triangles(0), 1u);
+    EXPECT_EQ(l.Triangles(1), 0u);
+    ASSERT_EQ(l.Triangles(2), 1u);
+    ExpectPosition(l.Corner(0, 0, 0), {10, 0, 0});
+    ExpectPosition(l.Corner(0, 0, 1), {10, 1, 0});
+    ExpectPosition(l.Corner(0, 0, 2), {11, 0, 0});
+    // Row vectors: v x inner x outer.
+    ExpectPosition(l.Corner(2, 0, 0), {10, 5, 0});
+    ExpectPosition(l.Corner(2, 0, 1), {10, 6, 0});
+    ExpectPosition(l.Corner(2, 0, 2), {10, 5, -1});
+    // The normal (0, 0, -1) turns with the inner frame to (-1, 0, 0).
+    EXPECT_NEAR(l.Corner(2, 0, 0).normal[0], -1.0f, 1e-6);
+    EXPECT_NEAR(l.Corner(2, 0, 0).normal[2], 0.0f, 1e-6);
+}
+
+TEST(MeshDevice, TheMeshHoldsItsDeviceUntilReleased) {
+    fakes::RecordingDevice device;
+    ID3DXMesh* mesh = nullptr;
+    ASSERT_EQ(D3DXLoadMeshFromXA(WriteTemp("held.x", TextPlate()).c_str(), D3DXMESH_SYSTEMMEM, &device, nullptr,
+                                 nullptr, nullptr, nullptr, &mesh),
+              D3D_OK);
+    EXPECT_EQ(device.references, 2u);
+    device.Release();  // the teardown releases the device first
+    EXPECT_EQ(mesh->Release(), 0u);
+    EXPECT_EQ(device.references, 0u);
+}
+
+struct BadFile {
+    const char* name;
+    const char* text;  // none: no file at all
+    HRESULT result;
+};
+
+class BadFiles : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFiles, FailWithNoMeshAndNoMaterials) {
+    std::string path = ::testing::TempDir() + "bad_" + GetParam().name + ".x";
+    std::remove(path.c_str());
+    if (GetParam().text) WriteTemp(std::string("bad_") + GetParam().name + ".x", meshtest::Bytes(GetParam().text));
+    fakes::RecordingDevice device;
+    Loaded l;
+    l.materialCount = 99;
+    ::testing::internal::CaptureStderr();
+    Load(path, &device, &l);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(l.result, GetParam().result);
+    EXPECT_EQ(l.mesh, nullptr);
+    EXPECT_EQ(l.materials, nullptr);
+    EXPECT_EQ(l.materialCount, 99u);
+    EXPECT_EQ(device.references, 1u);
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFiles,
+    ::testing::Values(
+        BadFile{"missing", nullptr, E_FAIL}, BadFile{"empty", "", D3DXERR_INVALIDDATA},
+        BadFile{"not_x", "BM this is no mesh", D3DXERR_INVALIDDATA},
+        BadFile{"no_mesh", "xof 0303txt 0032\nFrame F {\n FrameTransformMatrix {\n"
+                           "  1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n }\n}\n",
+                D3DXERR_INVALIDDATA},
+        BadFile{"cut_short", "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;0.0;,\n 1.0;", D3DXERR_INVALIDDATA},
+        BadFile{"integer_matrix", "xof 0303txt 0032\nFrame F {\n FrameTransformMatrix {\n"
+                                  "  1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;\n }\n"
+                                  " Mesh M { 3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;; 1; 3;0,1,2;; }\n}\n",
+                D3DXERR_INVALIDDATA},
+        BadFile{"unknown_kind", "xof 0303abc 0032\n", D3DXERR_INVALIDDATA}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+TEST(MeshArguments, NoMeshSlotIsRefused) {
+    fakes::RecordingDevice device;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(D3DXLoadMeshFromXA(WriteTemp("slot.x", TextPlate()).c_str(), D3DXMESH_SYSTEMMEM, &device, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr),
+              D3DERR_INVALIDCALL);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(device.references, 1u);
+}
+
+}  // namespace

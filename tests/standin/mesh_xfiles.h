@@ -1,0 +1,186 @@
+// .x files for the mesh tests: the generator's text form, and the same frames
+// written in the binary form and compressed with MSZip, as the format defines them.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <zlib.h>
+#include <gtest/gtest.h>
+#include "tools/assetgen/meshes_xfile.h"
+
+namespace meshtest {
+
+class BinaryX {
+public:
+    std::vector<uint8_t> bytes;
+
+    void Word(uint16_t v) {
+        bytes.push_back(v & 0xff);
+        bytes.push_back(v >> 8);
+    }
+    void Dword(uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back((v >> (8 * i)) & 0xff);
+    }
+    void Name(const std::string& s) {
+        Word(1);
+        Dword(static_cast<uint32_t>(s.size()));
+        bytes.insert(bytes.end(), s.begin(), s.end());
+    }
+    void String(const std::string& s) {
+        Word(2);
+        Dword(static_cast<uint32_t>(s.size()));
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        Word(0x14);  // the string's terminating ';'
+    }
+    void Integers(const std::vector<uint32_t>& v) {
+        Word(6);
+        Dword(static_cast<uint32_t>(v.size()));
+        for (uint32_t x : v) Dword(x);
+    }
+    void Floats(const std::vector<float>& v) {
+        Word(7);
+        Dword(static_cast<uint32_t>(v.size()));
+        for (float x : v) {
+            uint32_t bits;
+            std::memcpy(&bits, &x, 4);
+            Dword(bits);
+        }
+    }
+    void Open() { Word(0x0a); }
+    void Close() { Word(0x0b); }
+
+    static std::vector<uint32_t> FaceList(const std::vector<std::vector<uint32_t>>& faces) {
+        std::vector<uint32_t> list = {static_cast<uint32_t>(faces.size())};
+        for (const auto& f : faces) {
+            list.push_back(static_cast<uint32_t>(f.size()));
+            list.insert(list.end(), f.begin(), f.end());
+        }
+        return list;
+    }
+    static std::vector<float> Flat3(const std::vector<std::array<float, 3>>& v) {
+        std::vector<float> out;
+        for (const auto& p : v) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    }
+
+    void Material(const XMaterial& m) {
+        Name("Material");
+        Open();
+        Floats({m.diffuse[0], m.diffuse[1], m.diffuse[2], m.diffuse[3], m.power, m.specular[0], m.specular[1],
+                m.specular[2], m.emissive[0], m.emissive[1], m.emissive[2]});
+        if (!m.texture.empty()) {
+            Name("TextureFilename");
+            Open();
+            String(m.texture);
+            Close();
+        }
+        Close();
+    }
+
+    void Mesh(const XMesh& mesh) {
+        Name("Mesh");
+        Name(mesh.name);
+        Open();
+        Integers({static_cast<uint32_t>(mesh.positions.size())});
+        Floats(Flat3(mesh.positions));
+        Integers(FaceList(mesh.faces));
+        if (!mesh.normals.empty()) {
+            Name("MeshNormals");
+            Open();
+            Integers({static_cast<uint32_t>(mesh.normals.size())});
+            Floats(Flat3(mesh.normals));
+            Integers(FaceList(mesh.faces));
+            Close();
+        }
+        if (!mesh.texcoords.empty()) {
+            Name("MeshTextureCoords");
+            Open();
+            Integers({static_cast<uint32_t>(mesh.texcoords.size())});
+            std::vector<float> uv;
+            for (const auto& t : mesh.texcoords) uv.insert(uv.end(), t.begin(), t.end());
+            Floats(uv);
+            Close();
+        }
+        if (!mesh.materials.empty()) {
+            Name("MeshMaterialList");
+            Open();
+            std::vector<uint32_t> list = {static_cast<uint32_t>(mesh.materials.size()),
+                                          static_cast<uint32_t>(mesh.faceMaterials.size())};
+            list.insert(list.end(), mesh.faceMaterials.begin(), mesh.faceMaterials.end());
+            Integers(list);
+            for (const XMaterial& m : mesh.materials) Material(m);
+            Close();
+        }
+        Close();
+    }
+
+    void Frame(const XFrame& frame) {
+        Name("Frame");
+        Name(frame.name);
+        Open();
+        Name("FrameTransformMatrix");
+        Open();
+        Floats(std::vector<float>(frame.matrix.begin(), frame.matrix.end()));
+        Close();
+        for (const XMesh& m : frame.meshes) Mesh(m);
+        for (const XFrame& c : frame.children) Frame(c);
+        Close();
+    }
+};
+
+inline std::vector<uint8_t> XBinaryFile(const std::vector<XFrame>& frames) {
+    BinaryX out;
+    const char header[] = "xof 0303bin 0032";
+    out.bytes.assign(header, header + 16);
+    for (const XFrame& f : frames) out.Frame(f);
+    return out.bytes;
+}
+
+// MSZip: after the header ("bzip" or "tzip"), the whole file's size once
+// uncompressed, then blocks of at most 32 KB: the block's size uncompressed,
+// its size compressed with the "CK" signature, "CK" and the deflated bytes.
+inline std::vector<uint8_t> XCompressed(const std::vector<uint8_t>& file) {
+    std::vector<uint8_t> out(file.begin(), file.begin() + 16);
+    bool binary = std::memcmp(file.data() + 8, "bin ", 4) == 0;
+    std::memcpy(out.data() + 8, binary ? "bzip" : "tzip", 4);
+    auto put16 = [&](uint32_t v) { out.push_back(v & 0xff); out.push_back((v >> 8) & 0xff); };
+    uint32_t total = static_cast<uint32_t>(file.size());
+    for (int i = 0; i < 4; ++i) out.push_back((total >> (8 * i)) & 0xff);
+    z_stream z = {};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    for (size_t at = 16; at < file.size(); at += 32768) {
+        size_t length = std::min<size_t>(32768, file.size() - at);
+        std::vector<uint8_t> packed(length + 1024);
+        z.next_in = const_cast<Bytef*>(file.data() + at);
+        z.avail_in = static_cast<uInt>(length);
+        z.next_out = packed.data();
+        z.avail_out = static_cast<uInt>(packed.size());
+        bool last = at + length >= file.size();
+        deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        size_t made = packed.size() - z.avail_out;
+        put16(static_cast<uint32_t>(length));
+        put16(static_cast<uint32_t>(made + 2));
+        out.push_back('C');
+        out.push_back('K');
+        out.insert(out.end(), packed.begin(), packed.begin() + made);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+inline std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+inline std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string path = ::testing::TempDir() + name;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    return path;
+}
+
+}  // namespace meshtest
