@@ -40,7 +40,7 @@ protected:
     std::string Write(const Bytes& bytes, const char* name = "sound.wav") {
         std::string path = folder_ + "/" + name;
         FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
         return path;
     }

@@ -27,7 +27,7 @@ protected:
     HMMIO Open(const Bytes& bytes, DWORD flags = MMIO_READ) {
         path_ = folder_ + "/file.riff";
         FILE* out = std::fopen(path_.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
         file_ = mmioOpenA(&path_[0], nullptr, flags);
         return file_;
