@@ -81,8 +81,10 @@ public:
 class StartupTest : public testing::Test {
 protected:
     void SetUp() override {
-        const char* data = std::getenv("VELLO_DATA_DIR");
-        if (!data || !fs::exists(fs::path(data) / "param.qvd")) GTEST_SKIP() << "no data folder";
+        // The generated data folder: named by VELLO_DATA_DIR, or "data" in the build folder.
+        const char* named = std::getenv("VELLO_DATA_DIR");
+        fs::path data = named ? fs::path(named) : fs::current_path() / "data";
+        if (!fs::exists(data / "param.qvd")) GTEST_SKIP() << "no data folder";
         char name[] = "/tmp/startup_test_XXXXXX";
         ASSERT_TRUE(mkdtemp(name));
         folder = name;
