@@ -64,7 +64,7 @@ void DrawEnergyHearts(IDirect3DDevice9** device, ModelRecord* heart, float spinL
     const long long count = HeartCount(player->energy);
     const long long shown = count < HeartsInView() ? count : HeartsInView();
     for (long long i = 0; i < shown && g_GameOverTicks == 0; i++) {
-        world._41 = (float)(10 - 5 * i);
+        world._41 = (float)(10 - 5 * i);   // i stays below 2^18 here
         if (player->heartSpin != 0.0f && i == count - 1) {
             SpinLastHeart(world, player);
         }
@@ -78,7 +78,7 @@ void DrawEnergyHearts(IDirect3DDevice9** device, ModelRecord* heart, float spinL
     // A row longer than the view: the hearts past its edge are not drawn, but
     // the last one still spins and stops as it would on screen.
     if (count > shown && g_GameOverTicks == 0) {
-        world._41 = (float)(10 - 5 * (count - 1));
+        world._41 = (float)(10.0 - 5.0 * (double)(count - 1));
         if (player->heartSpin != 0.0f) {
             SpinLastHeart(world, player);
         }
