@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "window/window_system.h"
+#include "fakes/data_folder.h"
 
 namespace {
 
@@ -21,11 +22,8 @@ std::string SourceRoot() {
 }
 
 TEST(IconFile, CommittedIconIsWhatTheGeneratorWrites) {
-    // The generated data folder: named by VELLO_DATA_DIR, or "data" in the build folder.
-    const char* named = std::getenv("VELLO_DATA_DIR");
-    std::string dataFolder = named ? named : "data";
-    std::vector<unsigned char> generated = ReadBytes(dataFolder + "/vellomandry.ico");
-    if (generated.empty()) GTEST_SKIP() << "no generated data folder at " << dataFolder;
+    std::vector<unsigned char> generated = ReadBytes(DataFile("vellomandry.ico"));
+    ASSERT_FALSE(generated.empty()) << "no generated icon in " << DataFolder();
     std::vector<unsigned char> committed = ReadBytes(SourceRoot() + "/app/vellomandry.ico");
     EXPECT_EQ(generated, committed);
 }

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include "d3dx/image/decode.h"
+#include "fakes/data_folder.h"
 
 namespace {
 
 Image LoadDataImage(const std::string& name) {
-    const char* folder = std::getenv("VELLO_DATA_DIR");
-    std::string path = std::string(folder ? folder : "data") + "/" + name;
+    std::string path = DataFile(name);
     Image image;
     FILE* file = std::fopen(path.c_str(), "rb");
     EXPECT_TRUE(file) << path << " is missing: build the assets target first";

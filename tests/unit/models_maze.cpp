@@ -6,6 +6,7 @@
 #include "d3dx/mesh_object.h"
 #include "fakes/recording_device.h"
 #include "tools/assetgen/meshes_build.h"
+#include "fakes/data_folder.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ bool OnBox(const float* p, const Slab& s) {
 }
 
 TEST(GeneratedMaze, WallsAreExactlyTheElevenSlabs) {
-    const char* folder = std::getenv("VELLO_DATA_DIR");
-    if (!folder) GTEST_SKIP() << "VELLO_DATA_DIR names no data folder";
-    std::string path = std::string(folder) + "/laby.x";
+    std::string path = DataFile("laby.x");
     fakes::RecordingDevice device;
     ID3DXBuffer* materials = nullptr;
     DWORD count = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "fakes/data_folder.h"
 
 namespace {
 
@@ -47,11 +48,6 @@ bool ReadWave(const std::string& path, Wave* wave) {
         at += 8 + size + (size & 1);
     }
     return true;
-}
-
-std::string DataFile(const char* name) {
-    const char* folder = std::getenv("VELLO_DATA_DIR");
-    return std::string(folder ? folder : "data") + "/" + name;
 }
 
 TEST(GeneratedSounds, AreMono16BitAndBelowClipping) {

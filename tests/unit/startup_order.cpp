@@ -23,6 +23,7 @@
 #include "game/game.h"
 #include "game/records.h"
 #include "startup_input_fakes.h"
+#include "fakes/data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -81,10 +82,8 @@ public:
 class StartupTest : public testing::Test {
 protected:
     void SetUp() override {
-        // The generated data folder: named by VELLO_DATA_DIR, or "data" in the build folder.
-        const char* named = std::getenv("VELLO_DATA_DIR");
-        fs::path data = named ? fs::path(named) : fs::current_path() / "data";
-        if (!fs::exists(data / "param.qvd")) GTEST_SKIP() << "no data folder";
+        fs::path data = DataFolder();
+        ASSERT_TRUE(fs::exists(data / "param.qvd")) << "no data folder at " << data;
         char name[] = "/tmp/startup_test_XXXXXX";
         ASSERT_TRUE(mkdtemp(name));
         folder = name;
