@@ -40,7 +40,7 @@ TEST(GeneratedMaze, WallsAreExactlyTheElevenSlabs) {
     const standin::ImportedMesh& data = dynamic_cast<standin::MeshObject*>(mesh)->Data();
     ASSERT_EQ(count, 2u);  // walls, floor
     auto* entries = static_cast<D3DXMATERIAL*>(materials->GetBufferPointer());
-    EXPECT_EQ(entries[0].pTextureFilename, nullptr);
+    EXPECT_STREQ(entries[0].pTextureFilename, kMazeWallTexture);
     EXPECT_STREQ(entries[1].pTextureFilename, kMazeFloorTexture);
 
     bool corner[11][8] = {};

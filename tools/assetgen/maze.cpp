@@ -17,6 +17,7 @@ const Slab kSlabs[11] = {
 
 const float kFloorHalf = 330.0f;      // the fence circle has radius about 316
 const float kFloorTextureScale = 0.05f;  // one tile of the floor texture per 20 units
+const float kWallTextureScale = 1.0f / 14.0f;  // one panel per wall height (14)
 
 }  // namespace
 
@@ -25,12 +26,15 @@ XMesh BuildMazeMesh() {
     mesh.name = "laby";
     XMaterial floor = Matte(0.35f, 0.5f, 0.35f);
     floor.texture = kMazeFloorTexture;
-    mesh.materials = {Matte(0.55f, 0.55f, 0.7f), floor};
-    const uint32_t wall = 0, ground = 1;
+    XMaterial wall = Matte(1.0f, 1.0f, 1.0f);
+    wall.texture = kMazeWallTexture;
+    mesh.materials = {wall, floor};
+    const uint32_t walls = 0, ground = 1;
     AddFace(mesh,
             {{-kFloorHalf, kMazeFloorY, -kFloorHalf}, {-kFloorHalf, kMazeFloorY, kFloorHalf},
              {kFloorHalf, kMazeFloorY, kFloorHalf}, {kFloorHalf, kMazeFloorY, -kFloorHalf}},
             {0, 1, 0}, ground, kFloorTextureScale);
-    for (const Slab& s : kSlabs) AddBox(mesh, s.x0, s.x1, kMazeFloorY, kMazeWallTopY, s.z0, s.z1, wall);
+    for (const Slab& s : kSlabs)
+        AddBox(mesh, s.x0, s.x1, kMazeFloorY, kMazeWallTopY, s.z0, s.z1, walls, kWallTextureScale);
     return mesh;
 }

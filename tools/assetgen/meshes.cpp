@@ -77,6 +77,23 @@ std::vector<uint8_t> FloorTexture() {
     return EncodeBmp24(size, size, pixels);
 }
 
+// The walls' panel: steel blue with a bright rim along its top, a dark seam at its
+// sides and a row of rivets, 64 x 64.
+std::vector<uint8_t> WallTexture() {
+    const int size = 64;
+    std::vector<uint32_t> pixels(size * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint32_t colour = 0x3A5A8Cu - 0x020202u * static_cast<uint32_t>(y / 8);
+            if (y < 4) colour = 0x9CC8F0u;
+            if (x < 2 || x >= size - 2 || y >= size - 2) colour = 0x1A2438u;
+            int rx = x % 16 - 8, ry = y - 12;
+            if (rx * rx + ry * ry <= 4) colour = 0x8090A8u;
+            pixels[y * size + x] = colour;
+        }
+    return EncodeBmp24(size, size, pixels);
+}
+
 }  // namespace
 
 bool WriteMeshes(const std::string& folder) {
@@ -85,5 +102,6 @@ bool WriteMeshes(const std::string& folder) {
            WriteMesh(folder, "laby.x", BuildMazeMesh()) &&
            WriteMesh(folder, "missile.x", BuildMissileMesh()) &&
            WriteMesh(folder, "coeur.x", BuildHeartMesh()) &&
-           WriteAssetFile(folder, kMazeFloorTexture, FloorTexture());
+           WriteAssetFile(folder, kMazeFloorTexture, FloorTexture()) &&
+           WriteAssetFile(folder, kMazeWallTexture, WallTexture());
 }

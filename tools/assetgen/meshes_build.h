@@ -6,6 +6,7 @@
 const float kMazeFloorY = -6.0f;
 const float kMazeWallTopY = 8.0f;
 const char kMazeFloorTexture[] = "sol.bmp";
+const char kMazeWallTexture[] = "mur.bmp";
 
 XMesh BuildShipMesh(const char* name, float red, float green, float blue);
 XMesh BuildMazeMesh();
