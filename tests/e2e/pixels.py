@@ -2,8 +2,9 @@
 
     python3 pixels.py KIND SHOT.png X Y WIDTH HEIGHT
 
-KIND is "black" (all channels below 16) or "glow" (the warm yellow-white that an
-engine glow adds over the scene). Prints the count.
+KIND is "black" (all channels below 16), "glow" (the warm yellow-white that an
+engine glow adds over the scene), "orange" and "cyan" (player 1's and player 2's
+ships), or "wall" (the maze's steel-blue panels). Prints the count.
 """
 import subprocess
 import sys
@@ -11,6 +12,9 @@ import sys
 KINDS = {
     "black": lambda r, g, b: r < 16 and g < 16 and b < 16,
     "glow": lambda r, g, b: r > 200 and g > 180 and b < 170,
+    "orange": lambda r, g, b: r > 200 and 100 < g < 210 and b < 100,
+    "cyan": lambda r, g, b: r < 120 and g > 200 and b > 200,
+    "wall": lambda r, g, b: 20 < r < 130 and 40 < g < 160 and 100 < b < 210,
 }
 
 
