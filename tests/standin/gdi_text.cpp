@@ -61,7 +61,7 @@ TEST_F(GdiText, GameOverIsBlueOnBlackCentredAtTheTopOfItsRectangle) {
                 ASSERT_EQ(p, kWhite) << "outside the rectangle at " << x << "," << y;
                 continue;
             }
-            if (y >= 40 + height) ASSERT_EQ(p, kWhite) << "below the line's box at " << x << "," << y;
+            if (y >= 40 + height) { ASSERT_EQ(p, kWhite) << "below the line's box at " << x << "," << y; }
             if (p == kWhite) continue;
             ASSERT_EQ(p & 0x00FFFF00u, 0u) << "only blue and black: " << std::hex << p;
             if (p == kBlack) {
@@ -89,7 +89,7 @@ TEST_F(GdiText, TextIsClippedToTheRectangle) {
     ReleaseDC(view, dc);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            if (x < 100 || x >= 110 || y < 10 || y >= 14) ASSERT_EQ(At(x, y), kWhite) << x << "," << y;
+            if (x < 100 || x >= 110 || y < 10 || y >= 14) { ASSERT_EQ(At(x, y), kWhite) << x << "," << y; }
     EXPECT_NE(At(100, 10), kWhite);
 }
 

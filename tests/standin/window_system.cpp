@@ -152,7 +152,7 @@ TEST_F(WindowSystem, DestroySendsDestroyToTheWindowBeforeItsChildrenGo) {
     EXPECT_EQ(destroyed[1].first, child);
     EXPECT_EQ(destroyed[2].first, grandChild);
     for (const Received& r : g_Received)
-        if (r.message == WM_DESTROY && r.window == main) EXPECT_TRUE(r.childrenExist);
+        if (r.message == WM_DESTROY && r.window == main) { EXPECT_TRUE(r.childrenExist); }
     EXPECT_FALSE(IsWindow(main));
     EXPECT_FALSE(IsWindow(top));
     EXPECT_FALSE(IsWindow(grandChild));

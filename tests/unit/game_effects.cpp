@@ -82,7 +82,7 @@ TEST_F(Effects, NegativeSkidMirrorsTheGlows) {
             EXPECT_EQ(minus[i]._41, -plus[i]._41) << skid;
             EXPECT_EQ(minus[i]._43, plus[i]._43) << skid;
         }
-        if (skid <= 3.0f) EXPECT_GT(plus[0]._41, 0.0f) << "with a positive skid the right glow comes first";
+        if (skid <= 3.0f) { EXPECT_GT(plus[0]._41, 0.0f) << "with a positive skid the right glow comes first"; }
     }
 }
 

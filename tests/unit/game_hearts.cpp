@@ -70,10 +70,10 @@ TEST_F(Hearts, HitsCountDownTheRow) {
             player.energy = player.energy - 0.1f;
             hits++;
             PlayerState drawn = player;
-            if (hits == c.oneHeart - 1) EXPECT_EQ(Draw(drawn).size(), 2u) << c.start;
-            if (hits == c.oneHeart) EXPECT_EQ(Draw(drawn).size(), 1u) << c.start;
-            if (c.start == 3.0f && hits == 20) EXPECT_EQ(Draw(drawn).size(), 1u);
-            if (c.start == 3.0f && hits == 21) EXPECT_EQ(Draw(drawn).size(), 0u);
+            if (hits == c.oneHeart - 1) { EXPECT_EQ(Draw(drawn).size(), 2u) << c.start; }
+            if (hits == c.oneHeart) { EXPECT_EQ(Draw(drawn).size(), 1u) << c.start; }
+            if (c.start == 3.0f && hits == 20) { EXPECT_EQ(Draw(drawn).size(), 1u); }
+            if (c.start == 3.0f && hits == 21) { EXPECT_EQ(Draw(drawn).size(), 0u); }
         }
         EXPECT_EQ(hits, c.belowZero) << c.start;
     }
@@ -87,7 +87,7 @@ TEST_F(Hearts, LastHeartSpinsFor62FramesThenStands) {
         ASSERT_EQ(worlds.size(), 2u);
         EXPECT_EQ(worlds[0]._11, 1.0f) << "only the last heart turns";
         EXPECT_NEAR(worlds[1]._11, std::cos(0.2 * (frame + 1)), 1e-5) << frame;
-        if (frame < 62) EXPECT_NE(player.heartSpin, 0.0f) << frame;
+        if (frame < 62) { EXPECT_NE(player.heartSpin, 0.0f) << frame; }
     }
     EXPECT_EQ(player.heartSpin, 0.0f);
     std::vector<D3DMATRIX> still = Draw(player);

@@ -109,7 +109,7 @@ TEST(Steering, OppositeKeyBringsSkidToZeroButNotPast) {
     for (int i = 0; i < 60; i++) {
         const float rateBefore = ship.turnRate;
         SteerFrame(kRightHeld, ship);
-        if (rateBefore > 0.0f) EXPECT_GE(ship.skid, 0.0f);
+        if (rateBefore > 0.0f) { EXPECT_GE(ship.skid, 0.0f); }
         if (ship.skid < 0.0f) crossed = true;
     }
     EXPECT_TRUE(crossed) << "once the rate has crossed zero the right turn's skid grows";
