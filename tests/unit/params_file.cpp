@@ -35,7 +35,7 @@ protected:
     void Write(const std::vector<unsigned char>& bytes) {
         FILE* file = std::fopen("param.qvd", "wb");
         ASSERT_TRUE(file);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
 
