@@ -8,25 +8,15 @@
 #include <dinput.h>
 #include "dinput/keyboard_device.h"
 #include "dinput/testing.h"
+#include "standin/window_fixture.h"
 #include "window/window_system.h"
 
 namespace {
 
-LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-class Keyboard : public ::testing::Test {
+class Keyboard : public windowtest::WindowFixture {
 protected:
     void SetUp() override {
-        WNDCLASSEXA windowClass = {};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = PlainProc;
-        windowClass.lpszClassName = "KeyboardTest";
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
-        main = CreateWindowExA(0, "KeyboardTest", "Keyboard", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr,
-                               nullptr, nullptr, nullptr);
-        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeMainWindow("KeyboardTest", "Keyboard", 200, 200));
         ASSERT_EQ(DirectInputCreateA(nullptr, 0x0500, &input, nullptr), DI_OK);
         ASSERT_EQ(input->CreateDevice(GUID_SysKeyboard, &device, nullptr), DI_OK);
         ASSERT_EQ(device->SetDataFormat(&c_dfDIKeyboard), DI_OK);
@@ -35,13 +25,7 @@ protected:
     void TearDown() override {
         if (device) device->Release();
         if (input) input->Release();
-        DestroyWindow(main);
-        Drain();
-        UnregisterClassA("KeyboardTest", nullptr);
-    }
-    static void Drain() {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        WindowFixture::TearDown();
     }
     void LoseFocus() {
         SDL_Event lost = {};
@@ -50,10 +34,9 @@ protected:
         lost.window.windowID = SDL_GetWindowID(standin::FindWindowRecord(main)->sdlWindow);
         lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
         SDL_PushEvent(&lost);
-        Drain();
+        DrainQueue();
     }
 
-    HWND main = nullptr;
     LPDIRECTINPUT input = nullptr;
     LPDIRECTINPUTDEVICE device = nullptr;
 };
@@ -70,7 +53,7 @@ TEST_F(Keyboard, AcquireIsRefusedWhileTheWindowLacksTheFocus) {
 TEST_F(Keyboard, LosingTheFocusUnacquiresForTheRestOfTheRun) {
     ShowWindow(main, SW_SHOWDEFAULT);
     SDL_Delay(100);
-    Drain();
+    DrainQueue();
     ASSERT_EQ(device->Acquire(), DI_OK);
     LoseFocus();
     BYTE state[256];

@@ -4,41 +4,28 @@
 #include <windows.h>
 #include <algorithm>
 #include <vector>
+#include "standin/window_fixture.h"
 #include "window/present.h"
 #include "window/window_system.h"
 
 namespace {
 
-LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 const int kW = 320, kH = 200;
 const uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
 
-class GdiText : public ::testing::Test {
+class GdiText : public windowtest::WindowFixture {
 protected:
     void SetUp() override {
-        WNDCLASSEXA windowClass = {};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = PlainProc;
-        windowClass.lpszClassName = "GdiTest";
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
-        main = CreateWindowExA(0, "GdiTest", "Gdi", WS_OVERLAPPEDWINDOW, 0, 0, kW, 2 * kH, nullptr, nullptr,
-                               nullptr, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeMainWindow("GdiTest", "Gdi", kW, 2 * kH));
         view = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, kW, kH, main, nullptr, nullptr,
                                nullptr);
         ShowWindow(main, SW_SHOWDEFAULT);
         std::vector<uint32_t> white(kW * kH, kWhite);
         standin::PresentToWindow(view, white.data(), kW, kH);
     }
-    void TearDown() override {
-        DestroyWindow(main);
-        UnregisterClassA("GdiTest", nullptr);
-    }
     uint32_t At(int x, int y) const { return standin::FindWindowRecord(view)->pixels[y * kW + x]; }
 
-    HWND main = nullptr, view = nullptr;
+    HWND view = nullptr;
 };
 
 TEST_F(GdiText, GameOverIsBlueOnBlackCentredAtTheTopOfItsRectangle) {

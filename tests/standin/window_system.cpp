@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <utility>
 #include <vector>
+#include "standin/window_fixture.h"
 #include "window/present.h"
 #include "window/window_system.h"
 
@@ -30,16 +31,10 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(0x400000);
 const int kW = 320, kH = 200;
 
-class WindowSystem : public ::testing::Test {
+class WindowSystem : public windowtest::WindowFixture {
 protected:
     void SetUp() override {
-        WNDCLASSEXA windowClass = {};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_CLASSDC;
-        windowClass.lpfnWndProc = RecordingProc;
-        windowClass.hInstance = kInstance;
-        windowClass.lpszClassName = "TestMain";
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        ASSERT_NO_FATAL_FAILURE(RegisterTestClass("TestMain", RecordingProc, kInstance, CS_CLASSDC));
         main = CreateWindowExA(0, "testmain", "Vellomandry", WS_OVERLAPPEDWINDOW, 100, 100, kW, 2 * kH,
                                GetDesktopWindow(), nullptr, kInstance, nullptr);
         ASSERT_NE(main, nullptr);
@@ -51,14 +46,8 @@ protected:
         g_Received.clear();
     }
     void TearDown() override {
-        if (IsWindow(main)) DestroyWindow(main);
-        DrainQueue();
-        UnregisterClassA("TestMain", kInstance);
+        WindowFixture::TearDown();
         g_Received.clear();
-    }
-    static void DrainQueue() {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
     }
     static void PushKey(Uint32 type, SDL_Scancode scancode) {
         SDL_Event event = {};
@@ -76,7 +65,7 @@ protected:
         return taken;
     }
 
-    HWND main = nullptr, top = nullptr, bottom = nullptr;
+    HWND top = nullptr, bottom = nullptr;
 };
 
 TEST(WindowClasses, NamesCompareWithoutRegardToCase) {
