@@ -10,6 +10,7 @@
 #include <d3d9.h>
 #include "d3d9/mesh_draw.h"
 #include "d3d9/readback.h"
+#include "standin/d3d9_support.h"
 
 namespace {
 
@@ -65,15 +66,7 @@ void BM_ViewFrame(benchmark::State& state) {
     HWND view = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, kWidth, kHeight, main, nullptr,
                                 nullptr, nullptr);
     IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS pp = {};
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.BackBufferFormat = D3DFMT_A8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    D3DPRESENT_PARAMETERS pp = d3d9test::ViewParameters(D3DFMT_A8R8G8B8, kWidth, kHeight);
     IDirect3DDevice9* device = nullptr;
     if (!view || !direct3D ||
         FAILED(direct3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, view, D3DCREATE_SOFTWARE_VERTEXPROCESSING,

@@ -24,10 +24,12 @@ struct NormalVertex {  // 0x012: XYZ | NORMAL
     float nx, ny, nz;
 };
 
-inline D3DPRESENT_PARAMETERS ViewParameters(D3DFORMAT format) {
+// A windowed view with one back buffer and a 16-bit depth buffer, kSize square
+// unless told otherwise.
+inline D3DPRESENT_PARAMETERS ViewParameters(D3DFORMAT format, UINT width = kSize, UINT height = kSize) {
     D3DPRESENT_PARAMETERS pp = {};
-    pp.BackBufferWidth = kSize;
-    pp.BackBufferHeight = kSize;
+    pp.BackBufferWidth = width;
+    pp.BackBufferHeight = height;
     pp.BackBufferFormat = format;
     pp.BackBufferCount = 1;
     pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
