@@ -119,20 +119,6 @@ HRESULT Device::Create(IDirect3D9* direct3D, HWND window, const D3DPRESENT_PARAM
     return D3D_OK;
 }
 
-HRESULT Device::QueryInterface(REFIID, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Device::AddRef() { return ++refs_; }
-
-ULONG Device::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 void Device::Forget(Texture* texture) {
     if (texture_ == texture) texture_ = nullptr;
 }

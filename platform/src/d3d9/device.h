@@ -7,6 +7,7 @@
 #include <vector>
 #include <d3d9.h>
 #include <SDL2/SDL_opengl.h>
+#include "com/com_object.h"
 #include "d3d9/mesh_draw.h"
 
 namespace standin {
@@ -20,15 +21,11 @@ struct FramebufferFormats {
     GLenum depth;  // 0 without a depth buffer
 };
 
-class Device final : public IDirect3DDevice9 {
+class Device final : public ComObject<IDirect3DDevice9> {
 public:
     // Makes the framebuffer; D3DERR_NOTAVAILABLE when OpenGL cannot make it.
     static HRESULT Create(IDirect3D9* direct3D, HWND window, const D3DPRESENT_PARAMETERS& params,
                           const FramebufferFormats& formats, Device** device);
-
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                           IDirect3DTexture9** texture, HANDLE* sharedHandle) override;
@@ -74,7 +71,6 @@ private:
     void ApplyPixelStates();
     void ReadFramebuffer(std::vector<uint32_t>* pixels);
 
-    ULONG refs_ = 1;
     IDirect3D9* direct3D_;
     HWND window_;
     UINT width_;

@@ -56,20 +56,6 @@ namespace testing {
 void SetDirect3DCreateHook(Direct3DCreateHook hook) { g_CreateHook = hook; }
 }  // namespace testing
 
-HRESULT Direct3D::QueryInterface(REFIID, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Direct3D::AddRef() { return ++refs_; }
-
-ULONG Direct3D::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
     if (!mode || adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
     if (!StartVideo()) return D3DERR_NOTAVAILABLE;

@@ -1,16 +1,13 @@
 // The Direct3D object: the display's mode and the making of devices.
 #pragma once
 #include <d3d9.h>
+#include "com/com_object.h"
 
 namespace standin {
 
-class Direct3D final : public IDirect3D9 {
+class Direct3D final : public ComObject<IDirect3D9> {
 public:
     Direct3D() = default;
-
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override;
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
@@ -18,8 +15,6 @@ public:
 
 private:
     ~Direct3D() override = default;
-
-    ULONG refs_ = 1;
 };
 
 }  // namespace standin

@@ -38,20 +38,6 @@ Texture::~Texture() {
     device_->Release();
 }
 
-HRESULT Texture::QueryInterface(REFIID, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Texture::AddRef() { return ++refs_; }
-
-ULONG Texture::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
     if (level != 0 || !desc) return D3DERR_INVALIDCALL;
     desc->Format = format_;

@@ -5,20 +5,17 @@
 #include <vector>
 #include <d3d9.h>
 #include <SDL2/SDL_opengl.h>
+#include "com/com_object.h"
 
 namespace standin {
 
 class Device;
 
-class Texture final : public IDirect3DTexture9 {
+class Texture final : public ComObject<IDirect3DTexture9> {
 public:
     // The device has checked the arguments; the new texture holds one reference
     // to it and one of its own, for the caller.
     Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool);
-
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
     HRESULT LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) override;
@@ -30,7 +27,6 @@ public:
 private:
     ~Texture() override;
 
-    ULONG refs_ = 1;
     Device* device_;
     UINT width_;
     UINT height_;

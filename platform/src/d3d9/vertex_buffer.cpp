@@ -15,20 +15,6 @@ VertexBuffer::~VertexBuffer() {
     device_->Release();
 }
 
-HRESULT VertexBuffer::QueryInterface(REFIID, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG VertexBuffer::AddRef() { return ++refs_; }
-
-ULONG VertexBuffer::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD) {
     if (!data) return D3DERR_INVALIDCALL;
     *data = nullptr;

@@ -3,20 +3,17 @@
 #include <cstdint>
 #include <vector>
 #include <d3d9.h>
+#include "com/com_object.h"
 
 namespace standin {
 
 class Device;
 
-class VertexBuffer final : public IDirect3DVertexBuffer9 {
+class VertexBuffer final : public ComObject<IDirect3DVertexBuffer9> {
 public:
     // The device has checked the arguments; the new buffer holds one reference
     // to it and one of its own, for the caller.
     VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
-
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override;
     HRESULT Unlock() override;
@@ -28,7 +25,6 @@ public:
 private:
     ~VertexBuffer() override;
 
-    ULONG refs_ = 1;
     Device* device_;
     std::vector<uint8_t> bytes_;
     DWORD usage_;

@@ -9,19 +9,6 @@ MeshObject::MeshObject(IDirect3DDevice9* device, DWORD options, ImportedMesh dat
 
 MeshObject::~MeshObject() { device_->Release(); }
 
-HRESULT MeshObject::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG MeshObject::AddRef() { return ++references_; }
-
-ULONG MeshObject::Release() {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 // A subset that no face uses, or a number past the last, draws nothing.
 HRESULT MeshObject::DrawSubset(DWORD attribId) {
     if (attribId + 1 >= data_.subsetFirst.size() || attribId + 1 == 0) return D3D_OK;

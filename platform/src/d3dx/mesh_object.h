@@ -3,17 +3,15 @@
 #pragma once
 #include <d3d9.h>
 #include <d3dx9mesh.h>
+#include "com/com_object.h"
 #include "d3dx/mesh_import.h"
 
 namespace standin {
 
-class MeshObject : public ID3DXMesh {
+class MeshObject : public ComObject<ID3DXMesh> {
 public:
     // Holds a reference to the device for as long as the mesh lives.
     MeshObject(IDirect3DDevice9* device, DWORD options, ImportedMesh data);
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT DrawSubset(DWORD attribId) override;
     DWORD GetNumFaces() override;
     DWORD GetNumVertices() override;
@@ -26,7 +24,6 @@ public:
 
 private:
     ~MeshObject() override;
-    ULONG references_ = 1;
     IDirect3DDevice9* device_;
     DWORD options_;
     ImportedMesh data_;

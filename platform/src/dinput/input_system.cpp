@@ -1,5 +1,6 @@
 // The input system: DirectInputCreateA and the devices it makes (the keyboard).
 #include <cstdio>
+#include "com/com_object.h"
 #include "dinput/keyboard_device.h"
 #include "dinput/testing.h"
 
@@ -8,23 +9,8 @@ namespace {
 
 testing::DirectInputCreateHook g_CreateHook = nullptr;
 
-class InputSystem : public IDirectInputA {
+class InputSystem : public ComObject<IDirectInputA, &IID_IDirectInputA> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (!object) return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IDirectInputA) return E_NOINTERFACE;
-        AddRef();
-        *object = this;
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override {
-        ULONG left = --references;
-        if (left == 0) delete this;
-        return left;
-    }
-
     HRESULT CreateDevice(REFGUID device, LPDIRECTINPUTDEVICEA* created, LPUNKNOWN outer) override {
         if (!created) return DIERR_INVALIDPARAM;
         *created = nullptr;
@@ -36,9 +22,6 @@ public:
         *created = NewKeyboardDevice();
         return DI_OK;
     }
-
-private:
-    ULONG references = 1;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstring>
+#include "com/com_object.h"
 #include "window/window_system.h"
 
 namespace standin {
@@ -11,23 +12,8 @@ namespace {
 
 constexpr HRESULT kNoEffect = S_FALSE;
 
-class KeyboardDevice : public IDirectInputDeviceA {
+class KeyboardDevice : public ComObject<IDirectInputDeviceA, &IID_IDirectInputDeviceA> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (!object) return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IDirectInputDeviceA) return E_NOINTERFACE;
-        AddRef();
-        *object = this;
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override {
-        ULONG left = --references;
-        if (left == 0) delete this;
-        return left;
-    }
-
     HRESULT SetDataFormat(LPCDIDATAFORMAT format) override {
         if (acquired) return DIERR_ACQUIRED;
         if (!format || format->dwSize != sizeof(DIDATAFORMAT) || format->dwDataSize != 256) {
@@ -94,7 +80,6 @@ private:
         return foregroundOnly && (serial != ActivationSerial() || GetForegroundWindow() != cooperativeWindow);
     }
 
-    ULONG references = 1;
     bool formatSet = false;
     bool acquired = false;
     bool inputLost = false;

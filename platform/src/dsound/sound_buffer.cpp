@@ -43,19 +43,6 @@ SoundBuffer::~SoundBuffer() {
     system_->Release();
 }
 
-HRESULT SoundBuffer::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG SoundBuffer::AddRef() { return ++references_; }
-
-ULONG SoundBuffer::Release() {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 bool SoundBuffer::SourcePlaying() {
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);

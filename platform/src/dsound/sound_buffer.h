@@ -5,20 +5,18 @@
 #include <dsound.h>
 #include <vector>
 
+#include "com/com_object.h"
 #include "dsound/wave_format.h"
 
 namespace standin {
 
 class SoundSystem;
 
-class SoundBuffer : public IDirectSoundBuffer {
+class SoundBuffer : public ComObject<IDirectSoundBuffer> {
 public:
     // Holds a reference to the system. nullptr when OpenAL refuses.
     static SoundBuffer* Create(SoundSystem* system, const PcmFormat& format, DWORD bytes);
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetCurrentPosition(LPDWORD playCursor, LPDWORD writeCursor) override;
     HRESULT GetStatus(LPDWORD status) override;
     HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, LPDWORD audioBytes1,
@@ -37,7 +35,6 @@ private:
     DWORD SourcePosition();
     bool InBuffer(const void* pointer, DWORD bytes) const;
 
-    ULONG references_ = 1;
     SoundSystem* system_;
     PcmFormat format_;
     std::vector<unsigned char> bytes_;

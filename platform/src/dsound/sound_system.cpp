@@ -39,19 +39,6 @@ void SoundSystem::MakeCurrent() {
     if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
 }
 
-HRESULT SoundSystem::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG SoundSystem::AddRef() { return ++references_; }
-
-ULONG SoundSystem::Release() {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT SoundSystem::SetCooperativeLevel(HWND, DWORD level) {
     if (level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY) return DSERR_INVALIDPARAM;
     return DS_OK;

@@ -2,17 +2,15 @@
 #pragma once
 #include <AL/alc.h>
 #include <dsound.h>
+#include "com/com_object.h"
 
 namespace standin {
 
-class SoundSystem : public IDirectSound {
+class SoundSystem : public ComObject<IDirectSound> {
 public:
     // nullptr, with a line on standard error, when no audio device opens.
     static SoundSystem* Open();
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer, LPUNKNOWN outer) override;
     HRESULT SetCooperativeLevel(HWND window, DWORD level) override;
 
@@ -23,7 +21,6 @@ private:
     SoundSystem(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
     ~SoundSystem() override;
 
-    ULONG references_ = 1;
     ALCdevice* device_;
     ALCcontext* context_;
 };
