@@ -13,20 +13,12 @@ int FakeKeyboard::CallCount(const std::string& name) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), name));
 }
 
-HRESULT FakeKeyboard::QueryInterface(REFIID, void** object) {
-    calls.push_back("QueryInterface");
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FakeKeyboard::AddRef() {
-    calls.push_back("AddRef");
-    return ++references;
-}
-
-ULONG FakeKeyboard::Release() {
-    calls.push_back("Release");
-    return references ? --references : 0;
+void FakeKeyboard::Heard(fakes::ComCall call) {
+    switch (call) {
+    case fakes::ComCall::QueryInterface: calls.push_back("QueryInterface"); break;
+    case fakes::ComCall::AddRef: calls.push_back("AddRef"); break;
+    case fakes::ComCall::Release: calls.push_back("Release"); break;
+    }
 }
 
 HRESULT FakeKeyboard::Acquire() {

@@ -5,8 +5,9 @@
 #include <dinput.h>
 #include <string>
 #include <vector>
+#include "fakes/fake_com_object.h"
 
-class FakeKeyboard : public IDirectInputDeviceA {
+class FakeKeyboard : public fakes::FakeComObject<IDirectInputDeviceA> {
 public:
     FakeKeyboard();
 
@@ -15,7 +16,6 @@ public:
     HWND cooperativeWindow = nullptr;
     DWORD cooperativeFlags = 0;
     LPCDIDATAFORMAT dataFormat = nullptr;
-    ULONG references = 1;
 
     bool acquired = false;
     bool refuseAcquire = false;  // Acquire fails as it does without the foreground
@@ -26,9 +26,6 @@ public:
     void LoseAcquisition();
     int CallCount(const std::string& name) const;
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT Acquire() override;
     HRESULT Unacquire() override;
     HRESULT GetDeviceState(DWORD size, LPVOID state) override;
@@ -37,6 +34,10 @@ public:
 
     // A fake lives in its test, never freed by Release.
     ~FakeKeyboard() override = default;
+
+protected:
+    // QueryInterface, AddRef and Release are recorded too.
+    void Heard(fakes::ComCall call) override;
 
 private:
     BYTE keys[256];

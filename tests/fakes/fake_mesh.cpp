@@ -3,17 +3,10 @@
 
 namespace fakes {
 
-HRESULT FakeMesh::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FakeMesh::AddRef() { return ++references; }
-
-ULONG FakeMesh::Release() {
+void FakeMesh::Heard(ComCall call) {
+    if (call != ComCall::Release) return;
     ++releases;
     SharedLog().push_back(label + ".Release");
-    return references > 0 ? --references : 0;
 }
 
 HRESULT FakeMesh::DrawSubset(DWORD attribId) {

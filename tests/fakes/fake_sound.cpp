@@ -12,16 +12,8 @@ void FakeSoundBuffer::Record(const std::string& call) {
     if (log) log->push_back(label + "." + call);
 }
 
-HRESULT FakeSoundBuffer::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FakeSoundBuffer::AddRef() { return ++references; }
-
-ULONG FakeSoundBuffer::Release() {
-    Record("Release");
-    return references ? --references : 0;
+void FakeSoundBuffer::Heard(ComCall call) {
+    if (call == ComCall::Release) Record("Release");
 }
 
 HRESULT FakeSoundBuffer::GetCurrentPosition(LPDWORD playCursor, LPDWORD writeCursor) {
@@ -80,17 +72,10 @@ HRESULT FakeSoundBuffer::Restore() {
     return DS_OK;
 }
 
-HRESULT FakeSoundSystem::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FakeSoundSystem::AddRef() { return ++references; }
-
-ULONG FakeSoundSystem::Release() {
+void FakeSoundSystem::Heard(ComCall call) {
+    if (call != ComCall::Release) return;
     calls.push_back("Release");
     if (log) log->push_back("system.Release");
-    return references ? --references : 0;
 }
 
 HRESULT FakeSoundSystem::SetCooperativeLevel(HWND, DWORD level) {

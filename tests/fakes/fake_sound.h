@@ -20,17 +20,15 @@
 #include <vector>
 #include <windows.h>
 #include <dsound.h>
+#include "fakes/fake_com_object.h"
 
 namespace fakes {
 
-class FakeSoundBuffer : public IDirectSoundBuffer {
+class FakeSoundBuffer : public FakeComObject<IDirectSoundBuffer> {
 public:
     explicit FakeSoundBuffer(std::string label = "sound", DWORD size = 0,
                              std::vector<std::string>* log = nullptr);
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetCurrentPosition(LPDWORD playCursor, LPDWORD writeCursor) override;
     HRESULT GetStatus(LPDWORD status) override;
     HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* audioPtr1, LPDWORD audioBytes1,
@@ -48,20 +46,19 @@ public:
     std::deque<HRESULT> lockResults;   // results of the next Locks, DS_OK once empty
     DWORD lockedBytes = 0;             // what Lock reports as part 1; the size of `bytes` when 0
     HRESULT unlockResult = DS_OK;
-    ULONG references = 1;
     bool playing = false;
     bool looping = false;
     DWORD position = 0;
+
+protected:
+    void Heard(ComCall call) override;  // records Release
 
 private:
     void Record(const std::string& call);
 };
 
-class FakeSoundSystem : public IDirectSound {
+class FakeSoundSystem : public FakeComObject<IDirectSound> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer, LPUNKNOWN outer) override;
     HRESULT SetCooperativeLevel(HWND window, DWORD level) override;
 
@@ -75,7 +72,9 @@ public:
     std::vector<unsigned char> format;  // the format record and its cbSize extra bytes, at most 40
     std::vector<std::unique_ptr<FakeSoundBuffer>> buffers;
     std::vector<std::string> calls;
-    ULONG references = 1;
+
+protected:
+    void Heard(ComCall call) override;  // records Release
 };
 
 // Small RIFF fixtures for the sound loader's tests.

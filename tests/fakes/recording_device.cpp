@@ -53,28 +53,15 @@ HRESULT CallRecord::Record(Call call) {
     return result == results.end() ? D3D_OK : result->second;
 }
 
-ULONG CallRecord::CountDown() {
-    Record(Named("Release"));
-    if (references > 0) references--;
-    return references;
+void CallRecord::RecordCounting(ComCall call) {
+    if (call == ComCall::AddRef) Record(Named("AddRef"));
+    if (call == ComCall::Release) Record(Named("Release"));
 }
 
 // ---------------------------------------------------------------- FakeVertexBuffer
 
 FakeVertexBuffer::FakeVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : CallRecord("VertexBuffer"), length(length), usage(usage), fvf(fvf), pool(pool), bytes(length, 0) {}
-
-HRESULT FakeVertexBuffer::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FakeVertexBuffer::AddRef() {
-    Record(Named("AddRef"));
-    return ++references;
-}
-
-ULONG FakeVertexBuffer::Release() { return CountDown(); }
+    : RecordingFake("VertexBuffer"), length(length), usage(usage), fvf(fvf), pool(pool), bytes(length, 0) {}
 
 HRESULT FakeVertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) {
     HRESULT result = Record(Named("Lock", {double(offsetToLock), double(sizeToLock), double(flags)}, {data}));
@@ -93,20 +80,8 @@ HRESULT FakeVertexBuffer::Unlock() {
 // ---------------------------------------------------------------- FakeTexture
 
 FakeTexture::FakeTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool)
-    : CallRecord("Texture"), width(width), height(height), format(format), pool(pool),
+    : RecordingFake("Texture"), width(width), height(height), format(format), pool(pool),
       pixels(size_t(width) * height, 0) {}
-
-HRESULT FakeTexture::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FakeTexture::AddRef() {
-    Record(Named("AddRef"));
-    return ++references;
-}
-
-ULONG FakeTexture::Release() { return CountDown(); }
 
 HRESULT FakeTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
     HRESULT result = Record(Named("GetLevelDesc", {double(level)}, {desc}));
@@ -140,18 +115,6 @@ DWORD RecordingDevice::RenderState(D3DRENDERSTATETYPE state, DWORD otherwise) co
     }
     return value;
 }
-
-HRESULT RecordingDevice::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG RecordingDevice::AddRef() {
-    Record(Named("AddRef"));
-    return ++references;
-}
-
-ULONG RecordingDevice::Release() { return CountDown(); }
 
 HRESULT RecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                        D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* sharedHandle) {
@@ -241,18 +204,6 @@ RecordingDevice& RecordingDirect3D::Device() {
     if (!device) device = std::make_unique<RecordingDevice>(label + ".Device");
     return *device;
 }
-
-HRESULT RecordingDirect3D::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG RecordingDirect3D::AddRef() {
-    Record(Named("AddRef"));
-    return ++references;
-}
-
-ULONG RecordingDirect3D::Release() { return CountDown(); }
 
 HRESULT RecordingDirect3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
     HRESULT result = Record(Named("GetAdapterDisplayMode", {double(adapter)}, {mode}));

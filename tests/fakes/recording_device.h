@@ -30,6 +30,7 @@
 #include <vector>
 #include <windows.h>
 #include <d3d9.h>
+#include "fakes/fake_com_object.h"
 
 namespace fakes {
 
@@ -54,7 +55,6 @@ public:
     std::string label;
     std::vector<Call> calls;
     std::map<std::string, HRESULT> results;
-    ULONG references = 1;
 
     // From now on the method returns `result` (E_FAIL unless given).
     void Fail(const std::string& method, HRESULT result = E_FAIL) { results[method] = result; }
@@ -69,11 +69,20 @@ public:
 protected:
     // Appends the call to `calls` and to SharedLog(); returns the method's result.
     HRESULT Record(Call call);
-    ULONG CountDown();
+    // AddRef and Release are calls like the others; QueryInterface is not recorded.
+    void RecordCounting(ComCall call);
+};
+
+// A recording fake of one Direct3D interface.
+template <class Interface>
+class RecordingFake : public FakeComObject<Interface>, public CallRecord {
+protected:
+    explicit RecordingFake(std::string label) : CallRecord(std::move(label)) {}
+    void Heard(ComCall call) override { RecordCounting(call); }
 };
 
 // A vertex buffer whose Lock hands out `bytes` (the buffer's length, zero-filled).
-class FakeVertexBuffer : public IDirect3DVertexBuffer9, public CallRecord {
+class FakeVertexBuffer : public RecordingFake<IDirect3DVertexBuffer9> {
 public:
     FakeVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
     ~FakeVertexBuffer() override = default;
@@ -85,15 +94,12 @@ public:
     std::vector<unsigned char> bytes;
     bool locked = false;
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override;
     HRESULT Unlock() override;
 };
 
 // A texture with one level of 32-bit pixels that LockRect hands out.
-class FakeTexture : public IDirect3DTexture9, public CallRecord {
+class FakeTexture : public RecordingFake<IDirect3DTexture9> {
 public:
     FakeTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool);
     ~FakeTexture() override = default;
@@ -104,17 +110,14 @@ public:
     D3DPOOL pool;
     std::vector<uint32_t> pixels;
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
     HRESULT LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect(UINT level) override;
 };
 
-class RecordingDevice : public IDirect3DDevice9, public CallRecord {
+class RecordingDevice : public RecordingFake<IDirect3DDevice9> {
 public:
-    explicit RecordingDevice(std::string label = "Device") : CallRecord(std::move(label)) {}
+    explicit RecordingDevice(std::string label = "Device") : RecordingFake(std::move(label)) {}
     ~RecordingDevice() override = default;
 
     // What the device has made, in order of creation.
@@ -127,9 +130,6 @@ public:
     // The value of the last SetRenderState of that state, or `otherwise` if none.
     DWORD RenderState(D3DRENDERSTATETYPE state, DWORD otherwise = 0) const;
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                           IDirect3DTexture9** texture, HANDLE* sharedHandle) override;
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
@@ -156,9 +156,9 @@ public:
 // `acceptedFormats` (all formats while it is empty) and then hands out `device`
 // (made on first use, labelled "<label>.Device"); a refused format returns
 // D3DERR_NOTAVAILABLE and leaves the device slot untouched.
-class RecordingDirect3D : public IDirect3D9, public CallRecord {
+class RecordingDirect3D : public RecordingFake<IDirect3D9> {
 public:
-    explicit RecordingDirect3D(std::string label = "Direct3D") : CallRecord(std::move(label)) {}
+    explicit RecordingDirect3D(std::string label = "Direct3D") : RecordingFake(std::move(label)) {}
     ~RecordingDirect3D() override = default;
 
     std::vector<D3DFORMAT> acceptedFormats;
@@ -168,9 +168,6 @@ public:
     // The device CreateDevice hands out, made now if it does not exist yet.
     RecordingDevice& Device();
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override;
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
                          D3DPRESENT_PARAMETERS* presentationParameters,
