@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Linux game and both Windows executables,
 # and runs every test: unit, stand-in and end-to-end, then the unit tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
+# for a short while and over every file that broke a loader before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -27,3 +28,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELLO_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize -L unit --output-on-failure -j"$jobs"
+
+echo "== Fuzz targets, briefly, and the files that broke loaders before"
+bash tools/fuzz.sh 30

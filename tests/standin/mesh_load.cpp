@@ -196,7 +196,7 @@ struct BadFile {
 class BadFiles : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadFiles, FailWithNoMeshAndNoMaterials) {
-    std::string path = ::testing::TempDir() + "bad_" + GetParam().name + ".x";
+    std::string path = fakes::ProcessTempFolder().File(std::string("bad_") + GetParam().name + ".x");
     std::remove(path.c_str());
     if (GetParam().text) WriteTemp(std::string("bad_") + GetParam().name + ".x", meshtest::Bytes(GetParam().text));
     fakes::RecordingDevice device;

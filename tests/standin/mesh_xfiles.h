@@ -9,6 +9,7 @@
 #include <vector>
 #include <zlib.h>
 #include <gtest/gtest.h>
+#include "fakes/temp_folder.h"
 #include "tools/assetgen/meshes_xfile.h"
 
 namespace meshtest {
@@ -174,13 +175,7 @@ inline std::vector<uint8_t> XCompressed(const std::vector<uint8_t>& file) {
 inline std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 inline std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::string path = ::testing::TempDir() + name;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    return path;
+    return fakes::ProcessTempFolder().Write(name, bytes);
 }
 
 }  // namespace meshtest

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <d3dx9tex.h>
 #include "fakes/recording_device.h"
+#include "fakes/temp_folder.h"
 #include "standin/d3d9_support.h"
 #include "unit/image_fixtures.h"
 
@@ -18,14 +19,7 @@ using fixtures::Bytes;
 using fixtures::Pixels;
 
 std::string WriteTempFile(const std::string& name, const Bytes& bytes) {
-    std::string path = ::testing::TempDir() + "texture_" + std::to_string(getpid()) + "_" + name;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_TRUE(file);
-    if (file) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    return path;
+    return fakes::ProcessTempFolder().Write(name, bytes);
 }
 
 class TextureFromFile : public ::testing::Test {
@@ -74,7 +68,7 @@ TEST_F(TextureFromFile, RefusesMissingCorruptAndUnknownFilesWithALineOnStandardE
     truncated.resize(truncated.size() / 2);
     std::string text = "plain words, no picture";
     std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing", ::testing::TempDir() + "no_such_texture.bmp"},
+        {"missing", fakes::ProcessTempFolder().File("no_such_texture.bmp")},
         {"truncated", WriteTempFile("truncated.bmp", truncated)},
         {"unknown", WriteTempFile("words.bmp", Bytes(text.begin(), text.end()))},
         {"empty", WriteTempFile("empty.bmp", Bytes())},

@@ -6,6 +6,7 @@
 #include "app/models.h"
 #include "fakes/fake_mesh.h"
 #include "fakes/recording_device.h"
+#include "fakes/temp_folder.h"
 #include "game/records.h"
 #include "standin/mesh_xfiles.h"
 
@@ -51,11 +52,8 @@ protected:
         char here[4096];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         before = here;
-        std::string folder = ::testing::TempDir() + "models_records";
-        std::string make = "mkdir -p '" + folder + "'";
-        ASSERT_EQ(std::system(make.c_str()), 0);
-        ASSERT_EQ(chdir(folder.c_str()), 0);
-        std::remove("missing.bmp");
+        ASSERT_FALSE(folder.Path().empty());
+        ASSERT_EQ(chdir(folder.Path().c_str()), 0);
         WriteHere("present.bmp", TinyBmp());
         WriteHere("four.x", meshtest::Bytes(FourMaterials()));
     }
@@ -67,6 +65,7 @@ protected:
         std::fclose(f);
     }
     std::string before;
+    fakes::TempFolder folder;
     fakes::RecordingDevice device;
     IDirect3DDevice9* slot = &device;
 };

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer)
+# and runs each for a while from its seeds, then once over every file that has
+# broken a loader before: its regression folder and ../shared/hostile/.
+#
+#   bash tools/fuzz.sh [seconds per target] [target ...]
+#
+# Targets: params, wave, image, xfile (tests/fuzz/fuzz_<target>.cpp). A crash, a
+# leak, a sanitizer report or an input slower than 10 s fails the run; the input
+# is kept under build-fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+shift || true
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVELLO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$(nproc)"
+
+data=build-fuzz/data
+hostile=../shared/hostile
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in tests/fuzz/fuzz_*.cpp; do
+    name=$(basename "$source" .cpp)
+    targets+=("${name#fuzz_}")
+  done
+fi
+
+# Which data files seed a target, and which hostile folders (named after a data file) feed it.
+data_files() {
+  case "$1" in
+    params) echo "$data"/param.qvd ;;
+    wave) echo "$data"/*.wav ;;
+    image) ls "$data"/* | grep -E -i '\.(bmp|dib|png|jpe?g|tga|dds|ppm)$' || true ;;
+    xfile) echo "$data"/*.x ;;
+  esac
+}
+hostile_folders() {
+  [ -d "$hostile" ] || return 0
+  for folder in "$hostile"/*/; do
+    folder=${folder%/}
+    case "$1:$(basename "$folder")" in
+      params:*.qvd | wave:*.wav | xfile:*.x) echo "$folder" ;;
+      image:*.bmp | image:*.dib | image:*.png | image:*.jpg | image:*.jpeg | image:*.tga | image:*.dds | image:*.ppm) echo "$folder" ;;
+    esac
+  done
+}
+
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1
+export ALSOFT_DRIVERS=null
+artifacts=build-fuzz/artifacts
+mkdir -p "$artifacts"
+status=0
+for target in "${targets[@]}"; do
+  program=build-fuzz/fuzz_$target
+  corpus=$(mktemp -d)
+  # The seeds are copied into a fresh corpus, which the run then grows.
+  cp tests/fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
+  for file in $(data_files "$target"); do [ -f "$file" ] && cp "$file" "$corpus"/; done
+
+  known=()
+  for file in tests/fuzz/regressions/"$target"/*; do [ -f "$file" ] && known+=("$file"); done
+  for folder in $(hostile_folders "$target"); do
+    for file in "$folder"/*; do [ -f "$file" ] && known+=("$file"); done
+  done
+
+  echo "== fuzz_$target: ${seconds} s from $(ls "$corpus" | wc -l) seeds, then ${#known[@]} known files"
+  if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
+         -artifact_prefix="$artifacts/${target}-" "$corpus" 2>"$artifacts/$target.log"; then
+    tail -n 60 "$artifacts/$target.log"
+    status=1
+  else
+    grep -E '^stat::number_of_executed_units|^stat::average_exec_per_sec|^stat::peak_rss_mb' "$artifacts/$target.log" || true
+  fi
+  if [ ${#known[@]} -gt 0 ] &&
+     ! "$program" -timeout=10 -rss_limit_mb=2560 "${known[@]}" >"$artifacts/$target-known.log" 2>&1; then
+    tail -n 60 "$artifacts/$target-known.log"
+    status=1
+  fi
+  rm -rf "$corpus"
+done
+[ $status -eq 0 ] && echo "fuzzing: no crash, leak, sanitizer report or slow input"
+exit $status
