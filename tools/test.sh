@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Linux game and both Windows executables,
-# and runs every test: unit, stand-in and end-to-end, then the unit tests again
+# and runs every test: unit, stand-in and end-to-end, then all of them again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
 # for a short while and over every file that broke a loader before.
 set -euo pipefail
@@ -23,11 +23,13 @@ export ALSOFT_DRIVERS=null
 xvfb-run -a -s "-screen 0 1920x1200x24" \
   ctest --test-dir build --output-on-failure -j"$jobs"
 
-echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELLO_SANITIZE=ON
+echo "== Every test again under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLO_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize -L unit --output-on-failure -j"$jobs"
+LSAN_OPTIONS=suppressions="$PWD/tests/sanitize/lsan.supp" \
+  xvfb-run -a -s "-screen 0 1920x1200x24" \
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
 echo "== Fuzz targets, briefly, and the files that broke loaders before"
 bash tools/fuzz.sh 30

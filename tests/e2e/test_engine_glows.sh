@@ -21,11 +21,17 @@ e2e_screenshot "$E2E_TMP/rest.png"
 at_rest=$(glow "$E2E_TMP/rest.png")
 [ "$at_rest" -lt 50 ] || e2e_fail "glows at rest: $at_rest pixels"
 
+# The glows grow with the speed, frame by frame: a slow machine (or a sanitized
+# build) takes longer to get there, so look again until they show.
 e2e_keydown w
-sleep 2.5
-e2e_screenshot "$E2E_TMP/thrust.png"
+thrusting=0
+for look in $(seq 1 12); do
+    sleep 1
+    e2e_screenshot "$E2E_TMP/thrust.png"
+    thrusting=$(glow "$E2E_TMP/thrust.png")
+    [ "$thrusting" -gt 1000 ] && break
+done
 e2e_keyup w
-thrusting=$(glow "$E2E_TMP/thrust.png")
 e2e_log "glow pixels at rest $at_rest, thrusting $thrusting"
 [ "$thrusting" -gt 1000 ] || e2e_fail "no engine glows while thrusting"
 

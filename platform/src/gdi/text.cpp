@@ -70,7 +70,7 @@ void DrawLine(FT_Face face, Target& target, const DeviceContext& context, const 
             for (int x = left; x < left + width; ++x)
                 if (target.Inside(x, y)) target.At(x, y) = Pixel(context.backgroundColor);
     uint32_t ink = Pixel(context.textColor);
-    long penX = static_cast<long>(left) << 6;
+    long penX = static_cast<long>(left) * 64;
     int baseline = top + Ascent(face);
     for (unsigned char c : line) {
         if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) continue;
