@@ -16,8 +16,10 @@ shift || true
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVELLO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 
-data=build-fuzz/data
-hostile=../shared/hostile
+# Absolute paths throughout: the targets change into a working folder of their own.
+top=$PWD
+data=$top/build-fuzz/data
+hostile=$(readlink -f ../shared/hostile 2>/dev/null || echo ../shared/hostile)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for source in tests/fuzz/fuzz_*.cpp; do
@@ -49,18 +51,18 @@ hostile_folders() {
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1
 export ALSOFT_DRIVERS=null
-artifacts=build-fuzz/artifacts
+artifacts=$top/build-fuzz/artifacts
 mkdir -p "$artifacts"
 status=0
 for target in "${targets[@]}"; do
-  program=build-fuzz/fuzz_$target
+  program=$top/build-fuzz/fuzz_$target
   corpus=$(mktemp -d)
   # The seeds are copied into a fresh corpus, which the run then grows.
   cp tests/fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
   for file in $(data_files "$target"); do [ -f "$file" ] && cp "$file" "$corpus"/; done
 
   known=()
-  for file in tests/fuzz/regressions/"$target"/*; do [ -f "$file" ] && known+=("$file"); done
+  for file in "$top"/tests/fuzz/regressions/"$target"/*; do [ -f "$file" ] && known+=("$file"); done
   for folder in $(hostile_folders "$target"); do
     for file in "$folder"/*; do [ -f "$file" ] && known+=("$file"); done
   done

@@ -1,5 +1,6 @@
 // The folder a fuzz target works in: its own, made once per process, since the
-// game opens its data files by name from the working folder.
+// game opens its data files by name from the working folder. The target changes
+// into it, so the runner gives libFuzzer absolute paths.
 #pragma once
 #include <stdlib.h>
 #include <unistd.h>
@@ -24,6 +25,8 @@ inline const std::string& WorkingFolder() {
 // Writes the input under the given name in the working folder and returns the path.
 inline std::string WriteInWorkingFolder(const char* name, const uint8_t* data, size_t size) {
     std::string path = WorkingFolder() + "/" + name;
+    // A new file each time: rewriting one in place makes the file system flush it.
+    std::remove(path.c_str());
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, file);
         std::fclose(file);
