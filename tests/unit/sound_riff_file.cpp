@@ -74,7 +74,7 @@ TEST_F(RiffFile, SearchStopsAtTheParentsEnd) {
     EXPECT_EQ(Find(&data, &riff, "data"), (MMRESULT)MMIOERR_CHUNKNOTFOUND);
 }
 
-TEST_F(RiffFile, SizesAreBoundedByTheParentAndTheFile) {
+TEST_F(RiffFile, SizesAreWhatTheFileStatesAndReadsStopAtItsEnd) {
     Bytes body = Chunk("data", {1, 2, 3, 4}, 0xFFFFFFF0u);
     Bytes file = Chunk("RIFF", [&] { Bytes b = {'W', 'A', 'V', 'E'}; b.insert(b.end(), body.begin(), body.end()); return b; }(),
                        1000000);
@@ -82,13 +82,17 @@ TEST_F(RiffFile, SizesAreBoundedByTheParentAndTheFile) {
     MMCKINFO riff = {};
     riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
     ASSERT_EQ(mmioDescend(file_, &riff, nullptr, MMIO_FINDRIFF), 0u);
-    EXPECT_EQ(riff.cksize, file.size() - 8);
+    EXPECT_EQ(riff.cksize, 1000000u);
     MMCKINFO data = {};
     ASSERT_EQ(Find(&data, &riff, "data"), 0u);
-    EXPECT_EQ(data.cksize, 4u);
+    EXPECT_EQ(data.cksize, 0xFFFFFFF0u);
+    EXPECT_EQ(data.dwDataOffset, 20u);
     char bytes[16];
     EXPECT_EQ(mmioRead(file_, bytes, 16), 4) << "a short read is not an error";
     EXPECT_EQ(mmioRead(file_, bytes, 16), 0);
+    EXPECT_EQ(mmioAscend(file_, &data, 0), 0u);
+    MMCKINFO next = {};
+    EXPECT_EQ(Find(&next, &riff, "more"), (MMRESULT)MMIOERR_CHUNKNOTFOUND) << "nothing lies behind the end";
 }
 
 TEST_F(RiffFile, AscendGoesBehindThePaddedChunk) {
