@@ -31,12 +31,12 @@ static uint64_t RowBytes(const BmpLayout& bmp) {
 }
 
 // The most pixels that 'available' bytes of pixel data can give. Run-length
-// data moves at most one row on per two bytes, or 255 rows on with a four-byte
-// delta: fewer than 64 rows a byte.
+// data gives at most 255 pixels for each two bytes of a run; a bitmap whose
+// delta and end codes would leave more of it unwritten than that is not taken.
 static uint64_t MostPixels(const BmpLayout& bmp, bool runLength, uint64_t available) {
-    uint64_t width = uint64_t(bmp.width < 0 ? 0 : bmp.width < kMaxImageSide ? bmp.width : kMaxImageSide);
-    if (runLength) return (64 * available + 1) * width;
+    if (runLength) return available / 2 * 255;
     uint64_t rowBytes = RowBytes(bmp);
+    uint64_t width = uint64_t(bmp.width < 0 ? 0 : bmp.width < kMaxImageSide ? bmp.width : kMaxImageSide);
     return rowBytes ? available / rowBytes * width : 0;
 }
 
