@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A new file each time: rewriting one in place makes the file system flush it.
+    std::remove((fuzz::WorkingFolder() + "/missi.wav").c_str());
     fuzz::WriteInWorkingFolder("missi.wav", data, size);
     LPDIRECTSOUND system = SoundSystem();
     LPDIRECTSOUNDBUFFER buffer = nullptr;

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "app/sound.h"
 #include "fakes/fake_sound.h"
+#include "fakes/temp_folder.h"
 
 using fakes::FakeSoundBuffer;
 using fakes::FakeSoundSystem;
@@ -27,23 +29,9 @@ int OpenFileCount() {
 
 class SoundLoading : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/sound_loading_XXXXXX";
-        folder_ = mkdtemp(pattern);
-        slot_ = &system_;
-    }
-    void TearDown() override {
-        std::string command = "rm -rf '" + folder_ + "'";
-        std::system(command.c_str());
-    }
+    void SetUp() override { slot_ = &system_; }
 
-    std::string Write(const Bytes& bytes, const char* name = "sound.wav") {
-        std::string path = folder_ + "/" + name;
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        return path;
-    }
+    std::string Write(const Bytes& bytes, const char* name = "sound.wav") { return folder_.Write(name, bytes); }
 
     // Loads the bytes; checks that the file was closed and, on failure, that the slot is untouched.
     HRESULT Load(const Bytes& bytes) {
@@ -62,7 +50,7 @@ protected:
         return *reinterpret_cast<const WAVEFORMATEX*>(system_.format.data());
     }
 
-    std::string folder_;
+    fakes::TempFolder folder_;
     FakeSoundSystem system_;
     LPDIRECTSOUND slot_ = nullptr;
     FakeSoundBuffer sentinelBuffer_{"sentinel"};
@@ -161,9 +149,14 @@ struct BadFile {
 
 class SoundLoadingBadFile : public SoundLoading, public ::testing::WithParamInterface<BadFile> {};
 
+// Each says why in one line that names the file.
 TEST_P(SoundLoadingBadFile, FailsWithoutABuffer) {
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(Load(GetParam().bytes), E_FAIL);
+    std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(system_.buffers.empty());
+    EXPECT_NE(said.find(folder_.File("sound.wav")), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 const Bytes kFormat = Chunk("fmt ", PcmFormat(1, 22050, 16));
@@ -187,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SoundLoading, MissingFileFails) {
     buffer_ = sentinel_;
-    EXPECT_EQ(LoadWaveBuffer(&slot_, &buffer_, (folder_ + "/none.wav").c_str()), E_FAIL);
+    EXPECT_EQ(LoadWaveBuffer(&slot_, &buffer_, folder_.File("none.wav").c_str()), E_FAIL);
     EXPECT_EQ(buffer_, sentinel_);
 }
 

@@ -9,6 +9,7 @@
 
 #include <mmsystem.h>
 #include "fakes/fake_sound.h"
+#include "fakes/temp_folder.h"
 
 using namespace fakes::riff;
 
@@ -16,19 +17,11 @@ namespace {
 
 class RiffFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/riff_file_XXXXXX";
-        folder_ = mkdtemp(pattern);
-    }
     void TearDown() override {
         if (file_) mmioClose(file_, 0);
-        std::system(("rm -rf '" + folder_ + "'").c_str());
     }
     HMMIO Open(const Bytes& bytes, DWORD flags = MMIO_READ) {
-        path_ = folder_ + "/file.riff";
-        FILE* out = std::fopen(path_.c_str(), "wb");
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
+        path_ = folder_.Write("file.riff", bytes);
         file_ = mmioOpenA(&path_[0], nullptr, flags);
         return file_;
     }
@@ -37,7 +30,7 @@ protected:
         return mmioDescend(file_, chunk, parent, MMIO_FINDCHUNK);
     }
 
-    std::string folder_;
+    fakes::TempFolder folder_;
     std::string path_;
     HMMIO file_ = nullptr;
 };
@@ -124,7 +117,7 @@ TEST_F(RiffFile, OpenFlags) {
     mmioClose(file_, 0);
     file_ = nullptr;
     EXPECT_FALSE(Open(Bytes{1, 2}, 3)) << "no such access mode";
-    std::string missing = folder_ + "/missing.wav";
+    std::string missing = folder_.File("missing.wav");
     EXPECT_EQ(mmioOpenA(&missing[0], nullptr, MMIO_READ), nullptr);
 }
 
