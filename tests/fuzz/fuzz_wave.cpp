@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include "app/sound.h"
 #include "com/com_object.h"
 #include "fuzz/fuzz_folder.h"
@@ -44,18 +46,26 @@ LPDIRECTSOUND SoundSystem() {
 // The stand-in's line for every file it refuses would fill the run's log: its
 // standard error stream goes nowhere. The sanitizers and libFuzzer write their
 // reports to the process's own standard error all the same.
+// The loader takes the file's whole path, so the process stays in the folder
+// it started in, where libFuzzer finds the inputs it is given by name.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (FILE* nowhere = std::fopen("/dev/null", "w")) stderr = nowhere;
+    char here[4096];
+    if (getcwd(here, sizeof here)) {
+        fuzz::WorkingFolder();
+        if (chdir(here) != 0) std::abort();
+    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A new file each time: rewriting one in place makes the file system flush it.
-    std::remove((fuzz::WorkingFolder() + "/missi.wav").c_str());
+    static const std::string path = fuzz::WorkingFolder() + "/missi.wav";
+    std::remove(path.c_str());
     fuzz::WriteInWorkingFolder("missi.wav", data, size);
     LPDIRECTSOUND system = SoundSystem();
     LPDIRECTSOUNDBUFFER buffer = nullptr;
-    if (LoadWaveBuffer(&system, &buffer, "missi.wav") == 0) {
+    if (LoadWaveBuffer(&system, &buffer, path.c_str()) == 0) {
         buffer->Release();
     }
     return 0;
