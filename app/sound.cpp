@@ -40,10 +40,15 @@ HRESULT LoadWaveBuffer(LPDIRECTSOUND* soundSystem, LPDIRECTSOUNDBUFFER* buffer, 
 
     WaveFormatRecord record = {};
     LONG formatBytes = chunk.cksize < sizeof(record) ? (LONG)chunk.cksize : (LONG)sizeof(record);
-    if (mmioRead(file, reinterpret_cast<HPSTR>(record.bytes), formatBytes) == -1) {
+    LONG formatRead = mmioRead(file, reinterpret_cast<HPSTR>(record.bytes), formatBytes);
+    if (formatRead == -1) {
         mmioClose(file, 0);
         return E_FAIL;
     }
+    // The sound system reads cbSize bytes behind the first 18: never more than
+    // the record got from the file.
+    LONG extraBytes = formatRead > (LONG)sizeof(WAVEFORMATEX) ? formatRead - (LONG)sizeof(WAVEFORMATEX) : 0;
+    if (record.format.cbSize > extraBytes) record.format.cbSize = (WORD)extraBytes;
     mmioAscend(file, &chunk, 0);
 
     chunk.ckid = mmioFOURCC('d', 'a', 't', 'a');

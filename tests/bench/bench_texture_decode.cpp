@@ -22,6 +22,13 @@ fixtures::Bytes Dxt1() {
     return fixtures::Dds(kSide, kSide, 4, fixtures::FourCC("DXT1"), 0, 0, 0, 0, 0, body);
 }
 
+// A few hundred bytes of run-length Targa declaring 9472 x 4096 pixels.
+fixtures::Bytes TgaRleDeclaringTooMuch() {
+    fixtures::Bytes file = fixtures::Tga(fixtures::Pattern(16, 16), 16, 16, 24, false, true, 0);
+    file[12] = 0x00, file[13] = 0x25, file[14] = 0x00, file[15] = 0x10;
+    return file;
+}
+
 void Decode(benchmark::State& state, const fixtures::Bytes& file) {
     Image image;
     std::string why;
@@ -42,6 +49,17 @@ void BM_DecodeDdsDxt1(benchmark::State& state) { Decode(state, Dxt1()); }
 void BM_DecodePng(benchmark::State& state) { Decode(state, fixtures::Png(Picture(), kSide, kSide)); }
 void BM_DecodeJpeg(benchmark::State& state) { Decode(state, fixtures::Jpeg(Picture(), kSide, kSide, 90)); }
 
+// How long a file that cannot hold what it declares takes to be refused.
+void BM_RefuseTgaRleDeclaringTooMuch(benchmark::State& state) {
+    const fixtures::Bytes file = TgaRleDeclaringTooMuch();
+    Image image;
+    std::string why;
+    for (auto _ : state) {
+        if (DecodeImage(file.data(), file.size(), &image, &why)) state.SkipWithError("decoded");
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+}
+
 BENCHMARK(BM_DecodeBmp24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePpm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeTga)->Unit(benchmark::kMillisecond);
@@ -50,5 +68,6 @@ BENCHMARK(BM_DecodeDdsArgb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeDdsDxt1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseTgaRleDeclaringTooMuch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

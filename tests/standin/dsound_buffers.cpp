@@ -1,11 +1,14 @@
 // The sound system over OpenAL Soft (its null output): formats, locking, play state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include <dsound.h>
+#include "app/sound.h"
 #include "fakes/fake_sound.h"
+#include "fakes/temp_folder.h"
 
 namespace {
 
@@ -208,6 +211,46 @@ TEST_F(SoundBuffers, ABufferOutlivesItsSystemsLastOtherReference) {
     system_->Release();
     system_ = nullptr;
     EXPECT_EQ(buffer_->Play(0, 0, 0), DS_OK);
+}
+
+// The game's loader on the real system: a data chunk that claims more than
+// its file holds gets a buffer of the size it claims, with the bytes that are
+// there at its start; a claim beyond the largest buffer is refused.
+TEST_F(SoundBuffers, LoadingGivesTheDataChunkTheSizeItStates) {
+    using namespace fakes::riff;
+    fakes::TempFolder folder;
+    Bytes samples = {1, 2, 3, 4, 5, 6};
+    std::string path = folder.Write("claims.wav", Form("WAVE", {Chunk("fmt ", PcmFormat(1, 22050, 16)), Chunk("data", samples, 5000)}));
+    ASSERT_EQ(LoadWaveBuffer(&system_, &buffer_, path.c_str()), 0);
+    LPVOID bytes = nullptr;
+    DWORD size = 0;
+    ASSERT_EQ(buffer_->Lock(0, 0, &bytes, &size, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+    EXPECT_EQ(size, 5000u);
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), static_cast<unsigned char*>(bytes)));
+    buffer_->Unlock(bytes, size, nullptr, 0);
+
+    std::string huge = folder.Write("huge.wav", Form("WAVE", {Chunk("fmt ", PcmFormat(1, 22050, 16)), Chunk("data", samples, DSBSIZE_MAX + 1)}));
+    LPDIRECTSOUNDBUFFER refused = nullptr;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadWaveBuffer(&system_, &refused, huge.c_str()), E_FAIL);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// A file that is empty or no RIFF file at all fails with one line that names it.
+TEST_F(SoundBuffers, LoadingAFileThatIsNoWaveSaysSo) {
+    fakes::TempFolder folder;
+    std::string text = "no sound in here";
+    for (const std::string& path : {folder.Write("empty.wav", std::vector<char>()),
+                                    folder.Write("words.wav", std::vector<char>(text.begin(), text.end()))}) {
+        LPDIRECTSOUNDBUFFER refused = nullptr;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadWaveBuffer(&system_, &refused, path.c_str()), E_FAIL);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <d3dx9tex.h>
@@ -67,9 +68,13 @@ TEST_F(TextureFromFile, RefusesMissingCorruptAndUnknownFilesWithALineOnStandardE
     Bytes truncated = fixtures::Bmp24(fixtures::Pattern(8, 8), 8, 8, false);
     truncated.resize(truncated.size() / 2);
     std::string text = "plain words, no picture";
+    // A few hundred bytes of run-length Targa that declare 9472 x 4096 pixels.
+    Bytes huge = fixtures::Tga(fixtures::Pattern(16, 16), 16, 16, 24, false, true, 0);
+    huge[12] = 0x00, huge[13] = 0x25, huge[14] = 0x00, huge[15] = 0x10;
     std::vector<std::pair<std::string, std::string>> cases = {
         {"missing", fakes::ProcessTempFolder().File("no_such_texture.bmp")},
         {"truncated", WriteTempFile("truncated.bmp", truncated)},
+        {"declares more than it holds", WriteTempFile("huge.tga", huge)},
         {"unknown", WriteTempFile("words.bmp", Bytes(text.begin(), text.end()))},
         {"empty", WriteTempFile("empty.bmp", Bytes())},
     };
@@ -93,6 +98,24 @@ TEST_F(TextureFromFile, PassesOnTheDevicesRefusal) {
     EXPECT_EQ(D3DXCreateTextureFromFileA(&device, path.c_str(), &texture), D3DERR_OUTOFVIDEOMEMORY);
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(texture, nullptr);
+}
+
+// A device that has no memory left for the texture's pixels.
+class DeviceWithoutMemory : public fakes::RecordingDevice {
+public:
+    HRESULT CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DTexture9**, HANDLE*) override {
+        throw std::bad_alloc();
+    }
+};
+
+TEST_F(TextureFromFile, ReportsOutOfMemoryRatherThanThrowing) {
+    std::string path = WriteTempFile("small.bmp", fixtures::Bmp24(fixtures::Pattern(2, 2), 2, 2, false));
+    DeviceWithoutMemory full;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(D3DXCreateTextureFromFileA(&full, path.c_str(), &texture), E_OUTOFMEMORY);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_NE(said.find(path), std::string::npos) << said;
 }
 
 TEST_F(TextureFromFile, ReleasesTheTextureWhenItCannotBeLocked) {

@@ -1,6 +1,7 @@
 // The texture loader's image decoders: each format and flavour decodes to the
 // same picture, top row first; broken files fail with a reason.
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include "d3dx/image/decode.h"
 #include "unit/image_fixtures.h"
 
@@ -102,6 +103,17 @@ std::vector<DecodeCase> BmpCases() {
     Append(&dib8, rows8);
     cases.push_back({"dib8_without_file_header", dib8, 9, 2, indexed});
 
+    // A 52-byte header holds three masks; with compression 6 the alpha mask it
+    // has no room for is none, not the pixel bytes behind the header.
+    Bytes v2 = BmpInfo(3, 2, 32, 6, 0);
+    v2[0] = 52;
+    Le32(&v2, 0xFF0000); Le32(&v2, 0xFF00); Le32(&v2, 0xFF);
+    Bytes rowsX = BmpRows(3, 2, 32, false, [&](Bytes* line, int x, int y) {
+        uint32_t c = (p[y * 3 + x] & 0xFFFFFF) | 0x5A000000u;
+        for (int k = 0; k < 4; k++) (*line)[x * 4 + k] = uint8_t(c >> (8 * k));
+    });
+    cases.push_back({"bmp32_v2_header_alpha_bitfields", BmpFile(v2, rowsX), 3, 2, p});
+
     // Run-length coded: bottom row a run of four of colour 1; top row three
     // pixels given one by one, then one of colour 3.
     Bytes rle = {4, 1, 0, 0, 0, 3, 0, 1, 2, 0, 1, 3, 0, 1};
@@ -122,6 +134,8 @@ std::vector<DecodeCase> TgaCases() {
     cases.push_back({"tga32_alpha", Tga(translucent, 3, 2, 32, false, false, 8), 3, 2, translucent});
     Pixels runs = {0xFF112233, 0xFF112233, 0xFF112233, 0xFF445566, 0xFF778899, 0xFF778899, 0xFF000000, 0xFFFFFFFF};
     cases.push_back({"tga24_run_length", Tga(runs, 4, 2, 24, false, true, 0), 4, 2, runs});
+    Pixels uniform(128 * 4, 0xFF336699);  // 128 pixels from every four bytes: the best a file can do
+    cases.push_back({"tga24_run_length_at_its_best", Tga(uniform, 128, 4, 24, false, true, 0), 128, 4, uniform});
 
     Bytes grey = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 8, 0x20, 10, 20, 30, 40};
     cases.push_back({"tga_grey_top_origin", grey, 2, 2, {0xFF0A0A0A, 0xFF141414, 0xFF1E1E1E, 0xFF282828}});
@@ -311,6 +325,60 @@ TEST(DecodeImage, RefusesAbsurdAndEmptyDimensions) {
         std::string why;
         EXPECT_FALSE(DecodeImage(file->data(), file->size(), &image, &why));
         EXPECT_FALSE(why.empty());
+    }
+}
+
+// Sets a PNG's declared size and mends its header's checksum.
+Bytes PngDeclaring(Bytes file, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; i++) file[16 + i] = uint8_t(width >> (24 - 8 * i)), file[20 + i] = uint8_t(height >> (24 - 8 * i));
+    uint32_t crc = uint32_t(crc32(0, file.data() + 12, 17));
+    for (int i = 0; i < 4; i++) file[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    return file;
+}
+
+// Sets the size in a JPEG's frame header.
+Bytes JpegDeclaring(Bytes file, uint32_t width, uint32_t height) {
+    for (size_t i = 2; i + 9 < file.size(); i++) {
+        if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
+            file[i + 5] = uint8_t(height >> 8), file[i + 6] = uint8_t(height);
+            file[i + 7] = uint8_t(width >> 8), file[i + 8] = uint8_t(width);
+            break;
+        }
+    }
+    return file;
+}
+
+// Headers that declare more pixels than their files could ever give are
+// refused for that, before a picture of that size is made: uncompressed
+// formats by the exact size, compressed ones by their best ratio.
+TEST(DecodeImage, RefusesWhatTheFileCannotHoldBeforeMakingThePicture) {
+    Pixels small = Pattern(16, 16);
+    Bytes tgaRle = Tga(small, 16, 16, 24, false, true, 0);
+    tgaRle[12] = 0x00, tgaRle[13] = 0x25, tgaRle[14] = 0x00, tgaRle[15] = 0x10;  // 9472 x 4096
+    Bytes tgaRaw = Tga(small, 16, 16, 24, false, false, 0);
+    tgaRaw.resize(tgaRaw.size() - 1);
+    Bytes bmpRaw = Bmp24(small, 16, 16, false);
+    bmpRaw.resize(bmpRaw.size() - 1);
+    Bytes rleTable = BmpInfo(4096, 4096, 8, 1, 2);
+    Append(&rleTable, Bytes(8, 0));
+    Bytes bmpRle = BmpFile(rleTable, {0, 1});  // an end of bitmap at once: nothing written
+    Bytes dds = DdsArgb(small, 16, 16);
+    dds.resize(dds.size() - 1);
+    Bytes dxt = Dds(8, 12, 4, FourCC("DXT1"), 0, 0, 0, 0, 0, Bytes(8 * 5, 0));  // one block short
+    std::string p3 = "P3 4000 4000 255\n1 2 3\n";
+    std::string p6 = "P6 2 2 255\n" + std::string(11, 'x');
+    Bytes png = PngDeclaring(Png(small, 16, 16), 8000, 8000);
+    Bytes jpeg = JpegDeclaring(Jpeg(small, 16, 16, 90), 16000, 4000);
+    std::vector<std::pair<const char*, Bytes>> files = {
+        {"tga_run_length", tgaRle}, {"tga", tgaRaw}, {"bmp", bmpRaw}, {"bmp_run_length", bmpRle},
+        {"dds", dds}, {"dds_dxt1", dxt}, {"ppm_p3", Bytes(p3.begin(), p3.end())},
+        {"ppm_p6", Bytes(p6.begin(), p6.end())}, {"png", png}, {"jpeg", jpeg}};
+    for (const auto& file : files) {
+        Image image;
+        std::string why;
+        EXPECT_FALSE(DecodeImage(file.second.data(), file.second.size(), &image, &why)) << file.first;
+        EXPECT_EQ(why, "the file is too short for the image it declares") << file.first;
+        EXPECT_TRUE(image.pixels.empty()) << file.first;
     }
 }
 

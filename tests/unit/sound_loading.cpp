@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "app/sound.h"
 #include "fakes/fake_sound.h"
+#include "fakes/temp_folder.h"
 
 using fakes::FakeSoundBuffer;
 using fakes::FakeSoundSystem;
@@ -27,23 +29,9 @@ int OpenFileCount() {
 
 class SoundLoading : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/sound_loading_XXXXXX";
-        folder_ = mkdtemp(pattern);
-        slot_ = &system_;
-    }
-    void TearDown() override {
-        std::string command = "rm -rf '" + folder_ + "'";
-        std::system(command.c_str());
-    }
+    void SetUp() override { slot_ = &system_; }
 
-    std::string Write(const Bytes& bytes, const char* name = "sound.wav") {
-        std::string path = folder_ + "/" + name;
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        return path;
-    }
+    std::string Write(const Bytes& bytes, const char* name = "sound.wav") { return folder_.Write(name, bytes); }
 
     // Loads the bytes; checks that the file was closed and, on failure, that the slot is untouched.
     HRESULT Load(const Bytes& bytes) {
@@ -62,7 +50,7 @@ protected:
         return *reinterpret_cast<const WAVEFORMATEX*>(system_.format.data());
     }
 
-    std::string folder_;
+    fakes::TempFolder folder_;
     FakeSoundSystem system_;
     LPDIRECTSOUND slot_ = nullptr;
     FakeSoundBuffer sentinelBuffer_{"sentinel"};
@@ -105,8 +93,12 @@ TEST_F(SoundLoading, OtherChunksArePassedOver) {
 
 TEST_F(SoundLoading, DataClaimingMoreThanTheFileHoldsLoadsWhatIsThere) {
     ASSERT_EQ(Load(Form("WAVE", {Chunk("fmt ", PcmFormat(1, 22050, 16)), Chunk("data", kSamples, 100000)})), 0);
-    EXPECT_EQ(system_.desc.dwBufferBytes, kSamples.size());
-    EXPECT_EQ(system_.buffers[0]->bytes, kSamples);
+    EXPECT_EQ(system_.desc.dwBufferBytes, 100000u) << "the buffer has the size the chunk states";
+    const auto& bytes = system_.buffers[0]->bytes;
+    ASSERT_EQ(bytes.size(), 100000u);
+    EXPECT_TRUE(std::equal(kSamples.begin(), kSamples.end(), bytes.begin())) << "the bytes the file holds are copied";
+    std::vector<std::string> expected = {"Lock(0,0,2)", "Unlock(100000,0)"};
+    EXPECT_EQ(system_.buffers[0]->calls, expected);
 }
 
 TEST_F(SoundLoading, LongFormatChunkFillsOnlyItsRecord) {
@@ -117,8 +109,25 @@ TEST_F(SoundLoading, LongFormatChunkFillsOnlyItsRecord) {
     format.resize(60, 0xEE);
     ASSERT_EQ(Load(Form("WAVE", {Chunk("fmt ", format), Chunk("data", kSamples)})), 0);
     EXPECT_EQ(Format().wBitsPerSample, 16);
-    EXPECT_EQ(system_.format.size(), sizeof(WAVEFORMATEXTENSIBLE));
+    EXPECT_EQ(Format().cbSize, 22) << "the sound system is never told of more bytes than the record holds";
     EXPECT_EQ(system_.buffers[0]->bytes, kSamples) << "the data chunk is found behind the long one";
+}
+
+// cbSize as the file gives it may claim more than the chunk brought: the
+// sound system reads that many bytes behind the first 18, so it is cut to
+// what the record really got.
+TEST_F(SoundLoading, FormatExtraSizeIsCutToWhatTheChunkHolds) {
+    struct Case {
+        size_t chunkBytes;
+        WORD claimed, handedOver;
+    } cases[] = {{18, 22, 0}, {20, 22, 2}, {20, 1, 1}, {30, 0xFFFF, 12}, {40, 22, 22}, {60, 100, 22}};
+    for (const Case& c : cases) {
+        Bytes format = PcmFormat(1, 22050, 16);
+        PutLittle(format, c.claimed, 2);
+        format.resize(c.chunkBytes, 0);
+        ASSERT_EQ(Load(Form("WAVE", {Chunk("fmt ", format), Chunk("data", kSamples)})), 0) << c.chunkBytes;
+        EXPECT_EQ(Format().cbSize, c.handedOver) << "a chunk of " << c.chunkBytes << " bytes claiming " << c.claimed;
+    }
 }
 
 TEST_F(SoundLoading, ExtensibleFormatIsHandedOverWhole) {
@@ -140,9 +149,14 @@ struct BadFile {
 
 class SoundLoadingBadFile : public SoundLoading, public ::testing::WithParamInterface<BadFile> {};
 
+// Each says why in one line that names the file.
 TEST_P(SoundLoadingBadFile, FailsWithoutABuffer) {
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(Load(GetParam().bytes), E_FAIL);
+    std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(system_.buffers.empty());
+    EXPECT_NE(said.find(folder_.File("sound.wav")), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 const Bytes kFormat = Chunk("fmt ", PcmFormat(1, 22050, 16));
@@ -166,11 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SoundLoading, MissingFileFails) {
     buffer_ = sentinel_;
-    EXPECT_EQ(LoadWaveBuffer(&slot_, &buffer_, (folder_ + "/none.wav").c_str()), E_FAIL);
+    EXPECT_EQ(LoadWaveBuffer(&slot_, &buffer_, folder_.File("none.wav").c_str()), E_FAIL);
     EXPECT_EQ(buffer_, sentinel_);
 }
 
 TEST_F(SoundLoading, ReadOnlyFileLoads) {
+    // The superuser opens a read-only file for writing too: nothing to learn.
+    if (geteuid() == 0) GTEST_SKIP() << "run as root";
     std::string path = Write(Form("WAVE", {kFormat, kData}), "readonly.wav");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_EQ(LoadWaveBuffer(&slot_, &buffer_, path.c_str()), 0);

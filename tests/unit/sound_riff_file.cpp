@@ -9,6 +9,7 @@
 
 #include <mmsystem.h>
 #include "fakes/fake_sound.h"
+#include "fakes/temp_folder.h"
 
 using namespace fakes::riff;
 
@@ -16,19 +17,11 @@ namespace {
 
 class RiffFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/riff_file_XXXXXX";
-        folder_ = mkdtemp(pattern);
-    }
     void TearDown() override {
         if (file_) mmioClose(file_, 0);
-        std::system(("rm -rf '" + folder_ + "'").c_str());
     }
     HMMIO Open(const Bytes& bytes, DWORD flags = MMIO_READ) {
-        path_ = folder_ + "/file.riff";
-        FILE* out = std::fopen(path_.c_str(), "wb");
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
+        path_ = folder_.Write("file.riff", bytes);
         file_ = mmioOpenA(&path_[0], nullptr, flags);
         return file_;
     }
@@ -37,7 +30,7 @@ protected:
         return mmioDescend(file_, chunk, parent, MMIO_FINDCHUNK);
     }
 
-    std::string folder_;
+    fakes::TempFolder folder_;
     std::string path_;
     HMMIO file_ = nullptr;
 };
@@ -74,7 +67,7 @@ TEST_F(RiffFile, SearchStopsAtTheParentsEnd) {
     EXPECT_EQ(Find(&data, &riff, "data"), (MMRESULT)MMIOERR_CHUNKNOTFOUND);
 }
 
-TEST_F(RiffFile, SizesAreBoundedByTheParentAndTheFile) {
+TEST_F(RiffFile, SizesAreWhatTheFileStatesAndReadsStopAtItsEnd) {
     Bytes body = Chunk("data", {1, 2, 3, 4}, 0xFFFFFFF0u);
     Bytes file = Chunk("RIFF", [&] { Bytes b = {'W', 'A', 'V', 'E'}; b.insert(b.end(), body.begin(), body.end()); return b; }(),
                        1000000);
@@ -82,13 +75,17 @@ TEST_F(RiffFile, SizesAreBoundedByTheParentAndTheFile) {
     MMCKINFO riff = {};
     riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
     ASSERT_EQ(mmioDescend(file_, &riff, nullptr, MMIO_FINDRIFF), 0u);
-    EXPECT_EQ(riff.cksize, file.size() - 8);
+    EXPECT_EQ(riff.cksize, 1000000u);
     MMCKINFO data = {};
     ASSERT_EQ(Find(&data, &riff, "data"), 0u);
-    EXPECT_EQ(data.cksize, 4u);
+    EXPECT_EQ(data.cksize, 0xFFFFFFF0u);
+    EXPECT_EQ(data.dwDataOffset, 20u);
     char bytes[16];
     EXPECT_EQ(mmioRead(file_, bytes, 16), 4) << "a short read is not an error";
     EXPECT_EQ(mmioRead(file_, bytes, 16), 0);
+    EXPECT_EQ(mmioAscend(file_, &data, 0), 0u);
+    MMCKINFO next = {};
+    EXPECT_EQ(Find(&next, &riff, "more"), (MMRESULT)MMIOERR_CHUNKNOTFOUND) << "nothing lies behind the end";
 }
 
 TEST_F(RiffFile, AscendGoesBehindThePaddedChunk) {
@@ -120,7 +117,7 @@ TEST_F(RiffFile, OpenFlags) {
     mmioClose(file_, 0);
     file_ = nullptr;
     EXPECT_FALSE(Open(Bytes{1, 2}, 3)) << "no such access mode";
-    std::string missing = folder_ + "/missing.wav";
+    std::string missing = folder_.File("missing.wav");
     EXPECT_EQ(mmioOpenA(&missing[0], nullptr, MMIO_READ), nullptr);
 }
 

@@ -66,8 +66,13 @@ HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR srcFi
     }
 
     IDirect3DTexture9* made = nullptr;
-    HRESULT result = device->CreateTexture(UINT(image.width), UINT(image.height), 1, 0, D3DFMT_A8R8G8B8,
-                                           D3DPOOL_MANAGED, &made, nullptr);
+    HRESULT result;
+    try {
+        result = device->CreateTexture(UINT(image.width), UINT(image.height), 1, 0, D3DFMT_A8R8G8B8,
+                                       D3DPOOL_MANAGED, &made, nullptr);
+    } catch (const std::bad_alloc&) {
+        return Refuse(srcFile, "out of memory for the texture", E_OUTOFMEMORY);
+    }
     if (FAILED(result) || !made) return Refuse(srcFile, "the device cannot make the texture", FAILED(result) ? result : E_FAIL);
     result = CopyIntoTexture(image, made);
     if (FAILED(result)) {

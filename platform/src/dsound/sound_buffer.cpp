@@ -7,20 +7,29 @@
 namespace standin {
 
 SoundBuffer* SoundBuffer::Create(SoundSystem* system, const PcmFormat& format, DWORD bytes) {
-    SoundBuffer* buffer = new (std::nothrow) SoundBuffer(system, format, bytes);
+    SoundBuffer* buffer = new (std::nothrow) SoundBuffer(system, format);
     if (!buffer) return nullptr;
-    if (!buffer->alBuffer_ || !buffer->source_ || !buffer->Upload()) {
+    if (!buffer->Allocate(bytes) || !buffer->alBuffer_ || !buffer->source_ || !buffer->Upload()) {
         buffer->Release();
         return nullptr;
     }
     return buffer;
 }
 
-SoundBuffer::SoundBuffer(SoundSystem* system, const PcmFormat& format, DWORD bytes)
+// Silence until the first unlock. False when the bytes cannot be had.
+bool SoundBuffer::Allocate(DWORD bytes) {
+    bool eightBit = format_.alFormat == AL_FORMAT_MONO8 || format_.alFormat == AL_FORMAT_STEREO8;
+    try {
+        bytes_.assign(bytes, eightBit ? 0x80 : 0x00);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+SoundBuffer::SoundBuffer(SoundSystem* system, const PcmFormat& format)
     : system_(system), format_(format) {
     system_->AddRef();
-    bool eightBit = format.alFormat == AL_FORMAT_MONO8 || format.alFormat == AL_FORMAT_STEREO8;
-    bytes_.assign(bytes, eightBit ? 0x80 : 0x00);  // silence until the first unlock
     alGetError();
     alGenBuffers(1, &alBuffer_);
     if (alGetError() != AL_NO_ERROR) alBuffer_ = 0;

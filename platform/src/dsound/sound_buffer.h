@@ -14,7 +14,8 @@ class SoundSystem;
 
 class SoundBuffer : public ComObject<IDirectSoundBuffer> {
 public:
-    // Holds a reference to the system. nullptr when OpenAL refuses.
+    // Holds a reference to the system. nullptr when its bytes cannot be
+    // allocated or OpenAL refuses.
     static SoundBuffer* Create(SoundSystem* system, const PcmFormat& format, DWORD bytes);
 
     HRESULT GetCurrentPosition(LPDWORD playCursor, LPDWORD writeCursor) override;
@@ -28,8 +29,9 @@ public:
     HRESULT Restore() override;
 
 private:
-    SoundBuffer(SoundSystem* system, const PcmFormat& format, DWORD bytes);
+    SoundBuffer(SoundSystem* system, const PcmFormat& format);
     ~SoundBuffer() override;
+    bool Allocate(DWORD bytes);
     bool Upload();
     bool SourcePlaying();
     DWORD SourcePosition();

@@ -20,9 +20,13 @@ public:
 private:
     SoundSystem(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
     ~SoundSystem() override;
+    void CloseDevice();
+    static void CloseAllAtExit();
 
     ALCdevice* device_;
     ALCcontext* context_;
+    SoundSystem* next_ = nullptr;     // the other systems still open
+    static SoundSystem* open_;
 };
 
 }  // namespace standin

@@ -39,8 +39,13 @@ RiffFile* RiffFile::Open(const char* fileName, DWORD openFlags) {
         return nullptr;
     }
     bool readable = (openFlags & 3) != MMIO_WRITE;
-    RiffFile* file = new (std::nothrow) RiffFile(stream, size, readable);
-    if (!file) std::fclose(stream);
+    RiffFile* file = nullptr;
+    try {
+        file = new RiffFile(stream, size, readable, fileName);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "mmioOpen: %s: out of memory\n", fileName);
+        std::fclose(stream);
+    }
     return file;
 }
 
@@ -74,7 +79,8 @@ bool RiffFile::ReadFourCC(long long position, DWORD* value) {
 }
 
 // Walks the chunks from the current position to the end of the parent (or of
-// the file). A size that claims more than is left is cut to what is left.
+// the file). Each chunk's size is the one the file states, even where the file
+// ends sooner: reading the chunk then simply stops at the end of the file.
 MMRESULT RiffFile::Descend(MMCKINFO* chunk, const MMCKINFO* parent, UINT flags) {
     if (!chunk || !readable_) return MMSYSERR_INVALPARAM;
     long long start = Tell();
@@ -90,8 +96,6 @@ MMRESULT RiffFile::Descend(MMCKINFO* chunk, const MMCKINFO* parent, UINT flags) 
         if (!ReadFourCC(position, &found.ckid) || !ReadFourCC(position + 4, &found.cksize)) break;
         long long dataOffset = position + 8;
         long long size = found.cksize;
-        if (size > end - dataOffset) size = end - dataOffset;
-        found.cksize = (DWORD)size;
         found.dwDataOffset = (DWORD)dataOffset;
         bool hasType = found.ckid == FOURCC_RIFF || found.ckid == FOURCC_LIST;
         if (hasType && (size < 4 || !ReadFourCC(dataOffset, &found.fccType))) hasType = false;
@@ -111,7 +115,19 @@ MMRESULT RiffFile::Descend(MMCKINFO* chunk, const MMCKINFO* parent, UINT flags) 
         position = dataOffset + size + (size & 1);
     }
     Seek(start);
+    NotFound(chunk, find);
     return MMIOERR_CHUNKNOTFOUND;
+}
+
+// A chunk the file lacks is the reason its reader gives up: one line says which.
+void RiffFile::NotFound(const MMCKINFO* chunk, UINT find) {
+    DWORD id = find == MMIO_FINDCHUNK ? chunk->ckid : chunk->fccType;
+    char name[5] = {char(id), char(id >> 8), char(id >> 16), char(id >> 24), 0};
+    for (int i = 0; i < 4; i++)
+        if (name[i] < ' ' || name[i] > '~') name[i] = '?';
+    const char* kind = find == MMIO_FINDRIFF ? "RIFF form" : find == MMIO_FINDLIST ? "LIST" : "chunk";
+    if (find == 0) std::fprintf(stderr, "mmioDescend: %s: no chunk where one should start\n", name_.c_str());
+    else std::fprintf(stderr, "mmioDescend: %s: no %s '%s'\n", name_.c_str(), kind, name);
 }
 
 MMRESULT RiffFile::Ascend(MMCKINFO* chunk) {

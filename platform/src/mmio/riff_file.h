@@ -2,6 +2,7 @@
 // that knows its size, so that no chunk search ever reads past the end.
 #pragma once
 #include <cstdio>
+#include <string>
 #include <mmsystem.h>
 
 namespace standin {
@@ -18,15 +19,17 @@ public:
     MMRESULT Ascend(MMCKINFO* chunk);
 
 private:
-    RiffFile(FILE* stream, long long size, bool readable)
-        : stream_(stream), size_(size), readable_(readable) {}
+    RiffFile(FILE* stream, long long size, bool readable, const char* name)
+        : stream_(stream), size_(size), readable_(readable), name_(name) {}
     long long Tell();
     bool Seek(long long position);
     bool ReadFourCC(long long position, DWORD* value);
+    void NotFound(const MMCKINFO* chunk, UINT find);
 
     FILE* stream_;
     long long size_;
     bool readable_;
+    std::string name_;  // for the line that says why a search failed
 };
 
 }  // namespace standin

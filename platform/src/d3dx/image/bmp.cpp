@@ -25,6 +25,21 @@ static uint32_t PaletteColor(const BmpLayout& bmp, uint32_t index) {
     return index < bmp.paletteSize ? bmp.palette[index] : 0xFF000000u;
 }
 
+// Each row is padded to four bytes.
+static uint64_t RowBytes(const BmpLayout& bmp) {
+    return (uint64_t(bmp.width < 0 ? 0 : bmp.width) * bmp.bits + 31) / 32 * 4;
+}
+
+// The most pixels that 'available' bytes of pixel data can give. Run-length
+// data gives at most 255 pixels for each two bytes of a run; a bitmap whose
+// delta and end codes would leave more of it unwritten than that is not taken.
+static uint64_t MostPixels(const BmpLayout& bmp, bool runLength, uint64_t available) {
+    if (runLength) return available / 2 * 255;
+    uint64_t rowBytes = RowBytes(bmp);
+    uint64_t width = uint64_t(bmp.width < 0 ? 0 : bmp.width < kMaxImageSide ? bmp.width : kMaxImageSide);
+    return rowBytes ? available / rowBytes * width : 0;
+}
+
 static bool DecodeRle(const uint8_t* p, const uint8_t* end, const BmpLayout& bmp, Image* out,
                       std::string* why) {
     bool four = bmp.compression == kBiRle4;
@@ -62,10 +77,8 @@ static bool DecodeRle(const uint8_t* p, const uint8_t* end, const BmpLayout& bmp
     return true;
 }
 
-static bool DecodeRows(const uint8_t* p, size_t available, const BmpLayout& bmp, Image* out,
-                       std::string* why) {
-    uint64_t rowBytes = (uint64_t(bmp.width) * bmp.bits + 31) / 32 * 4;
-    if (rowBytes * uint64_t(bmp.height) > available) return Fail(why, "the pixel data is truncated");
+static void DecodeRows(const uint8_t* p, const BmpLayout& bmp, Image* out) {
+    uint64_t rowBytes = RowBytes(bmp);  // the rows are all there: StartImage has seen to it
     MaskChannel r = MakeMaskChannel(bmp.masks[0]), g = MakeMaskChannel(bmp.masks[1]);
     MaskChannel b = MakeMaskChannel(bmp.masks[2]), a = MakeMaskChannel(bmp.masks[3]);
     for (int64_t row = 0; row < bmp.height; row++, p += rowBytes) {
@@ -86,7 +99,6 @@ static bool DecodeRows(const uint8_t* p, size_t available, const BmpLayout& bmp,
             PutPixel(out, bmp, x, row, argb);
         }
     }
-    return true;
 }
 
 bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* why) {
@@ -155,8 +167,10 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* why) {
             if (tableStart + 4 * maskCount > size) return Fail(why, "the bitmap's masks are truncated");
             masks = data + tableStart;
             tableStart += 4 * maskCount;
-        } else if (headerSize >= 56) {
-            maskCount = 4;
+        } else {
+            // A longer header holds the masks itself: three in 52 bytes, four
+            // from 56 on. A mask the header has no room for is none.
+            maskCount = headerSize >= 56 ? 4 : 3;
         }
         for (int i = 0; i < maskCount; i++) bmp.masks[i] = ReadLe32(masks + 4 * i);
         break;
@@ -179,11 +193,9 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* why) {
     if (pixelOffset > size) return Fail(why, "the pixel data is missing");
 
     bool runLength = bmp.compression == kBiRle8 || bmp.compression == kBiRle4;
-    uint64_t rowBytes = (uint64_t(bmp.width < 0 ? 0 : bmp.width) * bits + 31) / 32 * 4;
-    if (!runLength && bmp.height <= kMaxImageSide && rowBytes * uint64_t(bmp.height) > size - pixelOffset)
-        return Fail(why, "the pixel data is truncated");
-    if (!StartImage(bmp.width, bmp.height, out, why)) return false;
+    if (!StartImage(bmp.width, bmp.height, MostPixels(bmp, runLength, size - pixelOffset), out, why)) return false;
     const uint8_t* pixels = data + pixelOffset;
     if (runLength) return DecodeRle(pixels, data + size, bmp, out, why);
-    return DecodeRows(pixels, size - pixelOffset, bmp, out, why);
+    DecodeRows(pixels, bmp, out);
+    return true;
 }

@@ -13,6 +13,8 @@ constexpr size_t kDdsDataStart = 128;
 
 static uint32_t FourCC(const char* name) { return ReadLe32(reinterpret_cast<const uint8_t*>(name)); }
 
+static size_t BlockBytes(uint32_t fourCC) { return fourCC == FourCC("DXT1") ? 8 : 16; }
+
 static uint32_t Expand565(uint32_t c) {
     uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
     return PackArgb(255, (r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2));
@@ -63,10 +65,9 @@ static void DecodeInterpolatedAlpha(const uint8_t* block, uint32_t colors[16]) {
     for (int i = 0; i < 16; i++) colors[i] = (colors[i] & 0xFFFFFF) | a[(bits >> (3 * i)) & 7] << 24;
 }
 
-static bool DecodeBlocks(const uint8_t* p, size_t available, uint32_t fourCC, Image* out, std::string* why) {
-    size_t blockBytes = fourCC == FourCC("DXT1") ? 8 : 16;
+static void DecodeBlocks(const uint8_t* p, uint32_t fourCC, Image* out) {
+    size_t blockBytes = BlockBytes(fourCC);
     size_t across = (size_t(out->width) + 3) / 4, down = (size_t(out->height) + 3) / 4;
-    if (available / blockBytes / across < down) return Fail(why, "the DDS block data is truncated");
     for (size_t by = 0; by < down; by++) {
         for (size_t bx = 0; bx < across; bx++, p += blockBytes) {
             uint32_t colors[16];
@@ -83,19 +84,15 @@ static bool DecodeBlocks(const uint8_t* p, size_t available, uint32_t fourCC, Im
             }
         }
     }
-    return true;
 }
 
-static bool DecodeMasked(const uint8_t* p, size_t available, const uint8_t* format, Image* out,
-                         std::string* why) {
+static void DecodeMasked(const uint8_t* p, const uint8_t* format, Image* out) {
     uint32_t flags = ReadLe32(format + 4), bits = ReadLe32(format + 12);
-    if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return Fail(why, "the DDS bit count is not supported");
     bool luminance = flags & kDdpfLuminance, alphaOnly = !(flags & (kDdpfRgb | kDdpfLuminance));
     MaskChannel r = MakeMaskChannel(ReadLe32(format + 16)), g = MakeMaskChannel(ReadLe32(format + 20));
     MaskChannel b = MakeMaskChannel(ReadLe32(format + 24));
     MaskChannel a = MakeMaskChannel((flags & (kDdpfAlphaPixels | kDdpfAlpha)) ? ReadLe32(format + 28) : 0);
-    size_t pixelBytes = bits / 8, rowBytes = pixelBytes * size_t(out->width);
-    if (available / rowBytes < size_t(out->height)) return Fail(why, "the DDS pixel data is truncated");
+    size_t pixelBytes = bits / 8;
     for (size_t y = 0; y < size_t(out->height); y++) {
         for (size_t x = 0; x < size_t(out->width); x++, p += pixelBytes) {
             uint32_t v = 0;
@@ -108,7 +105,6 @@ static bool DecodeMasked(const uint8_t* p, size_t available, const uint8_t* form
             out->pixels[y * out->width + x] = argb;
         }
     }
-    return true;
 }
 
 bool DecodeDds(const uint8_t* data, size_t size, Image* out, std::string* why) {
@@ -123,14 +119,16 @@ bool DecodeDds(const uint8_t* data, size_t size, Image* out, std::string* why) {
         return Fail(why, "the DDS surface format is not supported");
     if (!(flags & (kDdpfFourCC | kDdpfRgb | kDdpfLuminance | kDdpfAlpha)))
         return Fail(why, "the DDS surface format is not supported");
-    if (!CheckImageSize(width, height, why)) return false;
-    uint64_t needed = (flags & kDdpfFourCC)
-                          ? (uint64_t(width) + 3) / 4 * ((uint64_t(height) + 3) / 4) * (fourCC == FourCC("DXT1") ? 8 : 16)
-                          : uint64_t(width) * height * (ReadLe32(format + 12) / 8);
-    if (needed > size - kDdsDataStart) return Fail(why, "the DDS surface data is truncated");
-    if (!StartImage(width, height, out, why)) return false;
+    uint32_t bits = ReadLe32(format + 12);
+    bool blocks = flags & kDdpfFourCC;
+    if (!blocks && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return Fail(why, "the DDS bit count is not supported");
+    // Whole rows of pixels, or of 4 x 4 blocks, that the surface data holds.
+    uint64_t available = size - kDdsDataStart, wide = width ? width : 1;
+    uint64_t rows = blocks ? available / BlockBytes(fourCC) / ((wide + 3) / 4) * 4 : available / (bits / 8) / wide;
+    if (!StartImage(width, height, rows * width, out, why)) return false;
     const uint8_t* pixels = data + kDdsDataStart;
-    size_t available = size - kDdsDataStart;
-    if (flags & kDdpfFourCC) return DecodeBlocks(pixels, available, fourCC, out, why);
-    return DecodeMasked(pixels, available, format, out, why);
+    if (blocks) DecodeBlocks(pixels, fourCC, out);
+    else DecodeMasked(pixels, format, out);
+    return true;
 }

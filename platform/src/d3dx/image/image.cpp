@@ -7,8 +7,9 @@ bool CheckImageSize(int64_t width, int64_t height, std::string* why) {
     return true;
 }
 
-bool StartImage(int64_t width, int64_t height, Image* out, std::string* why) {
+bool StartImage(int64_t width, int64_t height, uint64_t most, Image* out, std::string* why) {
     if (!CheckImageSize(width, height, why)) return false;
+    if (uint64_t(width) * uint64_t(height) > most) return Fail(why, "the file is too short for the image it declares");
     out->width = int(width);
     out->height = int(height);
     out->pixels.assign(size_t(width * height), 0xFF000000u);

@@ -18,8 +18,11 @@ constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
 
 // False with a reason when a header's dimensions are zero, negative or absurd.
 bool CheckImageSize(int64_t width, int64_t height, std::string* why);
-// Checks the dimensions and sizes the pixel array.
-bool StartImage(int64_t width, int64_t height, Image* out, std::string* why);
+// Checks the dimensions, and that the file can hold the picture: 'most' is the
+// largest number of pixels its data could give (exactly what it holds when
+// uncompressed, its best ratio when compressed). Only then is the pixel array
+// sized, so a header that claims more than its file is refused at once.
+bool StartImage(int64_t width, int64_t height, uint64_t most, Image* out, std::string* why);
 
 inline bool Fail(std::string* why, const char* reason) {
     if (why) *why = reason;

@@ -56,26 +56,34 @@ static bool ReadJpegSize(jpeg_decompress_struct* info, JpegFailure* failure, con
     return true;
 }
 
-bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* why) {
+// libjpeg's decompressor with its errors caught, destroyed however the
+// decoding ends.
+struct JpegReading {
     jpeg_decompress_struct info;
     JpegFailure failure;
-    failure.message[0] = 0;
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = OnJpegError;
-    failure.manager.emit_message = OnJpegMessage;
-    jpeg_create_decompress(&info);
-
-    bool sized = ReadJpegSize(&info, &failure, data, size);
-    uint32_t width = sized ? info.image_width : 0, height = sized ? info.image_height : 0;
-    jpeg_abort_decompress(&info);
-    bool ok = sized && StartImage(width, height, out, why);
-    if (ok) {
-        std::vector<uint8_t> row(size_t(width) * 3);
-        ok = ReadJpeg(&info, &failure, data, size, out, row.data());
-        if (!ok) Fail(why, (std::string("the JPEG data cannot be decoded: ") + failure.message).c_str());
-    } else if (!sized) {
-        Fail(why, (std::string("the JPEG file is malformed: ") + failure.message).c_str());
+    JpegReading() {
+        failure.message[0] = 0;
+        info.err = jpeg_std_error(&failure.manager);
+        failure.manager.error_exit = OnJpegError;
+        failure.manager.emit_message = OnJpegMessage;
+        jpeg_create_decompress(&info);
     }
-    jpeg_destroy_decompress(&info);
-    return ok;
+    ~JpegReading() { jpeg_destroy_decompress(&info); }
+};
+
+// Every 8 x 8 block of the picture costs the coded data at least one bit.
+constexpr uint64_t kMostPixelsPerByte = 8 * 64;
+
+bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* why) {
+    JpegReading reading;
+    jpeg_decompress_struct* info = &reading.info;
+    bool sized = ReadJpegSize(info, &reading.failure, data, size);
+    uint32_t width = sized ? info->image_width : 0, height = sized ? info->image_height : 0;
+    jpeg_abort_decompress(info);
+    if (!sized) return Fail(why, (std::string("the JPEG file is malformed: ") + reading.failure.message).c_str());
+    if (!StartImage(width, height, kMostPixelsPerByte * size, out, why)) return false;
+    std::vector<uint8_t> row(size_t(width) * 3);
+    if (!ReadJpeg(info, &reading.failure, data, size, out, row.data()))
+        return Fail(why, (std::string("the JPEG data cannot be decoded: ") + reading.failure.message).c_str());
+    return true;
 }

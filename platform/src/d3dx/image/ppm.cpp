@@ -43,15 +43,15 @@ bool DecodePpm(const uint8_t* data, size_t size, Image* out, std::string* why) {
     if (!ReadNumber(&in, &width) || !ReadNumber(&in, &height) || !ReadNumber(&in, &maxval))
         return Fail(why, "the pixmap header is truncated or malformed");
     if (maxval == 0 || maxval > 65535) return Fail(why, "the pixmap's maxval is out of range");
-    if (!CheckImageSize(width, height, why)) return false;
-    size_t count = size_t(width) * height;
     size_t sampleBytes = maxval > 255 ? 2 : 1;
     // Binary samples start after a single white-space character.
     const uint8_t* samples = in.p + 1;
     if (binary && (in.p == in.end || !IsSpace(*in.p))) return Fail(why, "the pixmap header is malformed");
-    if (binary && size_t(in.end - samples) < count * 3 * sampleBytes)
-        return Fail(why, "the pixmap's samples are truncated");
-    if (!StartImage(width, height, out, why)) return false;
+    // Text samples take at least a digit and a separator each, the last one no separator.
+    uint64_t available = uint64_t(in.end - in.p);
+    uint64_t most = binary ? (available - 1) / (3 * sampleBytes) : (available + 1) / 6;
+    if (!StartImage(width, height, most, out, why)) return false;
+    size_t count = size_t(width) * height;
 
     if (!binary) {
         for (size_t i = 0; i < count; i++) {

@@ -79,35 +79,39 @@ bool DecodeTga(const uint8_t* data, size_t size, Image* out, std::string* why) {
     size_t count = size_t(width) * height;
     const uint8_t* p = data + offset;
     const uint8_t* end = data + size;
-    if (!rle && size_t(end - p) / pixelBytes < count) return Fail(why, "the Targa pixel data is truncated");
-    if (!StartImage(width, height, out, why)) return false;
-    std::vector<uint32_t> stored(count);
-    if (!rle) {
-        for (size_t i = 0; i < count; i++, p += pixelBytes) stored[i] = ReadPixel(p, tga);
-    } else {
-        size_t i = 0;
-        while (i < count) {
-            if (p == end) return Fail(why, "the Targa run-length data is truncated");
-            uint32_t header = *p++;
-            size_t run = (header & 127) + 1;
-            if (run > count - i) run = count - i;
-            if (header & 128) {
-                if (size_t(end - p) < pixelBytes) return Fail(why, "the Targa run-length data is truncated");
-                uint32_t argb = ReadPixel(p, tga);
-                p += pixelBytes;
-                for (size_t k = 0; k < run; k++) stored[i++] = argb;
-            } else {
-                if (size_t(end - p) / pixelBytes < run) return Fail(why, "the Targa run-length data is truncated");
-                for (size_t k = 0; k < run; k++, p += pixelBytes) stored[i++] = ReadPixel(p, tga);
-            }
-        }
-    }
+    // A run-length packet gives at most 128 pixels for its header byte and one pixel.
+    size_t available = size_t(end - p);
+    uint64_t most = rle ? uint64_t(available / (1 + pixelBytes)) * 128 : available / pixelBytes;
+    if (!StartImage(width, height, most, out, why)) return false;
 
-    for (uint32_t row = 0; row < height; row++) {
-        uint32_t y = topOrigin ? row : height - 1 - row;
-        for (uint32_t column = 0; column < width; column++) {
-            uint32_t x = rightOrigin ? width - 1 - column : column;
-            out->pixels[size_t(y) * width + x] = stored[size_t(row) * width + column];
+    // The stored order, row by row from the origin's corner, into the picture's.
+    size_t row = 0, column = 0;
+    auto put = [&](uint32_t argb) {
+        size_t y = topOrigin ? row : height - 1 - row;
+        size_t x = rightOrigin ? width - 1 - column : column;
+        out->pixels[y * width + x] = argb;
+        if (++column == width) column = 0, row++;
+    };
+    if (!rle) {
+        for (size_t i = 0; i < count; i++, p += pixelBytes) put(ReadPixel(p, tga));
+        return true;
+    }
+    size_t i = 0;
+    while (i < count) {
+        if (p == end) return Fail(why, "the Targa run-length data is truncated");
+        uint32_t header = *p++;
+        size_t run = (header & 127) + 1;
+        if (run > count - i) run = count - i;
+        if (header & 128) {
+            if (size_t(end - p) < pixelBytes) return Fail(why, "the Targa run-length data is truncated");
+            uint32_t argb = ReadPixel(p, tga);
+            p += pixelBytes;
+            for (size_t k = 0; k < run; k++) put(argb);
+            i += run;
+        } else {
+            if (size_t(end - p) / pixelBytes < run) return Fail(why, "the Targa run-length data is truncated");
+            for (size_t k = 0; k < run; k++, p += pixelBytes) put(ReadPixel(p, tga));
+            i += run;
         }
     }
     return true;
