@@ -10,8 +10,7 @@ using gametest::WorldTransforms;
 class Effects : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_GlowRadius = std::sqrt(335.53f);
-        g_GlowAngle = std::asin(-16.8f / g_GlowRadius);
+        gametest::SetGlowConstants();
         for (int i = 0; i < 5; i++) {
             textureFakes.emplace_back(new fakes::FakeTexture(4, 4, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
             textures[i] = textureFakes.back().get();

@@ -84,7 +84,7 @@ inline void ExpectOnlyPlaceAndTurnWritten(const D3DMATRIX& m, const std::string&
     const float others[9] = {m._12, m._14, m._21, m._23, m._24, m._32, m._34, m._22, m._44};
     const float identity[9] = {0, 0, 0, 0, 0, 0, 0, entry22, 1};
     const char* names[9] = {"_12", "_14", "_21", "_23", "_24", "_32", "_34", "_22", "_44"};
-    for (int i = 0; i < 9; i++) EXPECT_EQ(others[i], identity[i]) << what << ": " << names[i];
+    for (int i = 0; i < 9; i++) EXPECT_FLOAT_EQ(others[i], identity[i]) << what << ": " << names[i];
 }
 
 // The thirty faces of the maze's eleven slabs, as the walls stand: end0, end1, line.
@@ -131,6 +131,12 @@ inline void ReleaseMissiles(PlayerState& player) {
     }
 }
 
+// The engine glows' radius and angle, as start-up works them out.
+inline void SetGlowConstants() {
+    g_GlowRadius = std::sqrt(335.53f);
+    g_GlowAngle = std::asin(-16.8f / g_GlowRadius);
+}
+
 // Every counter reading is 25000 ticks after the last, so every frame passes the gate.
 inline BOOL SteadyCounter(LARGE_INTEGER* count) {
     static LONGLONG now = 0;
@@ -153,6 +159,7 @@ public:
         clock.QuadPart = 0;
         g_FrameClock = &clock;
         g_GameOverTicks = 0;
+        SetGlowConstants();
         standin::testing::SetPerformanceCounterHook(SteadyCounter);
     }
     ~FrameRig() {
@@ -168,16 +175,18 @@ public:
 
     void RunView1() {
         IDirect3DDevice9* slot = &device;
-        RunViewFrame(nullptr, 3, &slot, textures, quads, &player1, &player2, &model, &model, &model,
+        RunViewFrame(window2, 3, &slot, textures, quads, &player1, &player2, &model, &model, &model,
                      &model, &model, &controls1);
     }
     void RunView2() {
         IDirect3DDevice9* slot = &device;
-        RunViewFrame(nullptr, 3, &slot, textures, quads, &player2, &player1, &model, &model, &model,
+        RunViewFrame(window1, 3, &slot, textures, quads, &player2, &player1, &model, &model, &model,
                      &model, &model, &controls2);
     }
 
     fakes::RecordingDevice device;
+    HWND window1 = nullptr;   // the top view's window, where "GAME OVER" over player 1 goes
+    HWND window2 = nullptr;
     IDirect3DTexture9* textures[5] = {};
     IDirect3DVertexBuffer9* quads[2] = {};
     ModelRecord model{};     // no subsets: drawing it sets only the world transform

@@ -1,9 +1,14 @@
 // The per-view frame: the clock's gate and the order of its steps.
+#include <cstdlib>
 #include "game_fixtures.h"
+#include "window/window_system.h"
 
 namespace {
 
+using gametest::ExpectOnlyPlaceAndTurnWritten;
+using gametest::ExpectPlacedAt;
 using gametest::FrameRig;
+using gametest::Placement;
 using gametest::SoundSlots;
 using gametest::WorldTransforms;
 
@@ -85,6 +90,311 @@ TEST(Frame, FenceLightningShownInBothViewsAdvancedInOne) {
     rig.RunView2();
     EXPECT_EQ(rig.player1.lightningFrame, 2u);
     EXPECT_EQ(rig.device.Count("DrawPrimitive"), 1u + 2u + 1u + 2u) << "lightning and glows in each view";
+}
+
+// Player 1 at stored (30, -40) heading 0.5, leaning with a skid of 2, bouncing
+// off the fence and firing; player 2 at (-10, 20) heading 2.0, bouncing too,
+// with one missile in flight.
+void SetUpBusyFrame(FrameRig& rig) {
+    rig.player1.position = D3DXVECTOR3(30.0f, 0.0f, -40.0f);
+    rig.player1.heading = 0.5f;
+    rig.player1.skid = 2.0f;
+    rig.player1.collided = 1;
+    rig.player1.fenceActive = 1;
+    rig.player1.fencePoint = {-25.0f, 60.0f, 2.0f};
+    rig.controls1.fire = 1;
+    rig.player2.position = D3DXVECTOR3(-10.0f, 0.0f, 20.0f);
+    rig.player2.heading = 2.0f;
+    rig.player2.collided = 1;
+    rig.player2.fenceActive = 1;
+    rig.player2.fencePoint = {12.0f, 0.0f, 4.0f};
+    gametest::AddMissile(rig.player2, 50.0f, -90.0f, 5.5f);
+}
+
+TEST(Frame, EveryDrawingInItsOrderAndAtItsPlace) {
+    SoundSlots sounds;
+    FrameRig rig;
+    SetUpBusyFrame(rig);
+    rig.RunView1();
+    // The recoil at speed 0 leaves the ship where it was and the speed at -0.2,
+    // so the glows are drawn at a scale of -0.02.
+    const struct {
+        const char* what;
+        Placement place;
+    } drawings[] = {
+        {"first heart", {10.0f, -5.0f, 20.0f, 1.0f, 0.0f}},
+        {"second heart", {5.0f, -5.0f, 20.0f, 1.0f, 0.0f}},
+        {"third heart", {0.0f, -5.0f, 20.0f, 1.0f, 0.0f}},
+        {"own ship", {0.0f, -15.0f, 0.0f, 0.87758f, -0.47943f}},
+        {"own missile, launched this frame", {0.0f, -15.0f, 0.0f, 1.0f, 0.0f}},
+        {"maze", {7.1505f, -15.0f, -49.4861f, 0.87758f, 0.47943f}},
+        {"other ship", {6.3378f, -15.0f, -71.8320f, 0.07074f, -0.99749f}},
+        {"other's missile", {6.4196f, -15.0f, 53.4676f, 0.28366f, 0.95892f}},
+        {"own lightning", {0.3245f, -15.0f, -114.1267f, 0.07074f, -0.99749f}},
+        {"other's lightning", {-3.3805f, -15.0f, -43.7330f, -0.93646f, 0.35078f}},
+        {"first glow", {14.4607f, -18.0f, -12.2436f, -0.02f, 0.0f}},
+        {"second glow", {1.6480f, -18.0f, -19.5765f, -0.02f, 0.0f}},
+    };
+    std::vector<D3DMATRIX> worlds = WorldTransforms(rig.device);
+    ASSERT_EQ(worlds.size(), 12u);
+    for (size_t i = 0; i < worlds.size(); i++) {
+        ExpectPlacedAt(worlds[i], drawings[i].place, drawings[i].what);
+        ExpectOnlyPlaceAndTurnWritten(worlds[i], drawings[i].what, i >= 10 ? -0.02f : 1.0f);
+    }
+    ExpectOnlyPlaceAndTurnWritten(rig.player1.worldMatrix, "player 1's matrix afterwards");
+    ExpectOnlyPlaceAndTurnWritten(rig.player2.worldMatrix, "player 2's matrix afterwards");
+    EXPECT_EQ(rig.player1.position.x, 30.0f);
+    EXPECT_EQ(rig.player1.position.z, -40.0f);
+    EXPECT_FLOAT_EQ(rig.player1.speed, -0.2f);
+}
+
+// The device calls of a frame that show its steps: each transform named by its
+// kind, each texture by its place in the view's five; render states, streams
+// and vertex formats left out.
+std::vector<std::string> FrameCalls(const FrameRig& rig) {
+    std::vector<std::string> names;
+    for (const fakes::Call& call : rig.device.calls) {
+        const std::string& name = call.name;
+        if (name == "SetRenderState" || name == "SetStreamSource" || name == "SetFVF") continue;
+        if (name == "SetTransform") {
+            const double kind = call.numbers.empty() ? -1 : call.numbers[0];
+            names.push_back(kind == D3DTS_WORLD ? "world" : kind == D3DTS_VIEW ? "view"
+                            : kind == D3DTS_PROJECTION ? "projection" : "other transform");
+        } else if (name == "SetTexture") {
+            const void* texture = call.pointers.empty() ? nullptr : call.pointers.back();
+            std::string which = "another texture";
+            for (int i = 0; i < 5; i++)
+                if (texture == rig.textures[i]) which = "texture " + std::to_string(i);
+            names.push_back(which);
+        } else {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+TEST(Frame, CallsInTheFrameOrder) {
+    SoundSlots sounds;
+    FrameRig rig;
+    std::vector<std::unique_ptr<fakes::FakeTexture>> textures;
+    for (int i = 0; i < 5; i++) {
+        textures.emplace_back(new fakes::FakeTexture(4, 4, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
+        rig.textures[i] = textures.back().get();
+    }
+    SetUpBusyFrame(rig);
+    rig.player2.lightningFrame = 3;
+    rig.RunView1();
+    const std::vector<std::string> expected = {
+        "Clear", "BeginScene",
+        "SetLight", "LightEnable",
+        "view", "projection",
+        "world", "world", "world",              // hearts
+        "world",                                // own ship
+        "world",                                // own missile
+        "world",                                // maze
+        "world",                                // other ship
+        "world",                                // other's missile
+        "texture 1", "world", "DrawPrimitive",  // own lightning, its first frame
+        "texture 3", "world", "DrawPrimitive",  // the other's lightning, at its frame
+        "texture 0", "world", "DrawPrimitive", "world", "DrawPrimitive",   // glows
+        "EndScene", "Present",
+    };
+    EXPECT_EQ(FrameCalls(rig), expected);
+}
+
+// One frame of view 1 from a given start: what it leaves. Each case turns on
+// the order of two steps of the frame.
+struct ShipFrame {
+    float x, z, heading, turnRate, speed, zoom;
+    BYTE collided, fenceActive;
+};
+
+struct OrderCase {
+    const char* name;
+    ShipFrame start;
+    BYTE steerLeft, thrust;
+    float otherX, otherZ;
+    ShipFrame end;
+    bool fenceStopped;
+};
+
+const OrderCase kOrderCases[] = {
+    {"the turn rate is bounded before steering",
+     {-50, -150, 0.5f, 10.4f, 0, 0, 0, 0}, 1, 2, 1000, 1000,
+     {-50, -150, 0.7f, 10.2f, -0.2f, 0, 0, 0}, false},
+    {"the heading is wrapped after steering",
+     {-50, -150, 6.2f, 10.0f, 0, 0, 0, 0}, 1, 2, 1000, 1000,
+     {-50, -150, 0.0f, 10.2f, -0.2f, 0, 0, 0}, false},
+    {"the speed is bounded before the step",
+     {-50, -150, 0.5f, 0, 10.2f, -10, 0, 0}, 0, 1, 1000, 1000,
+     {-48.56172f, -152.63275f, 0.5f, 0, 10.2f, -10.3f, 0, 0}, false},
+    {"contact is tested before the move",
+     {-50, -120, 0.0f, 0, 10.0f, -10, 0, 0}, 0, 1, -50, -161,
+     {-50, -123, 0.0f, 0, 10.2f, -10.3f, 0, 0}, false},
+    {"the fence is tested before the move",
+     {0, 316, 3.1415927f, 0, 10.0f, -10, 0, 0}, 0, 1, 1000, 1000,
+     {0, 319, 3.1415927f, 0, 10.2f, -10.3f, 0, 0}, false},
+    {"the zoom is bounded after the move",
+     {-50, -150, 0.0f, 0, 0, -19.9f, 0, 0}, 0, 1, 1000, 1000,
+     {-50, -150, 0.0f, 0, 0.2f, -20.0f, 0, 0}, false},
+    {"the bounce ends this frame, the crackle stops the next",
+     {-50, -150, 0.0f, 0, -0.1f, 0, 1, 1}, 0, 2, 1000, 1000,
+     {-50, -150, 0.0f, 0, -0.2f, 0, 0, 1}, false},
+    {"the crackle stops once the bounce is over",
+     {-50, -150, 0.0f, 0, 0, 0, 0, 1}, 0, 2, 1000, 1000,
+     {-50, -150, 0.0f, 0, -0.2f, 0, 0, 0}, true},
+};
+
+class FrameOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(FrameOrder, OneFrameFromTheStart) {
+    const OrderCase& c = GetParam();
+    SoundSlots sounds;
+    FrameRig rig;
+    PlayerState& ship = rig.player1;
+    ship.position = D3DXVECTOR3(c.start.x, 0.0f, c.start.z);
+    ship.heading = c.start.heading;
+    ship.turnRate = c.start.turnRate;
+    ship.speed = c.start.speed;
+    ship.zoom = c.start.zoom;
+    ship.collided = c.start.collided;
+    ship.fenceActive = c.start.fenceActive;
+    rig.controls1.steerLeft = c.steerLeft;
+    rig.controls1.thrust = c.thrust;
+    rig.player2.position = D3DXVECTOR3(c.otherX, 0.0f, c.otherZ);
+    rig.RunView1();
+    EXPECT_NEAR(ship.position.x, c.end.x, 1e-4f) << c.name;
+    EXPECT_NEAR(ship.position.z, c.end.z, 1e-4f) << c.name;
+    EXPECT_NEAR(ship.heading, c.end.heading, 1e-5f) << c.name;
+    EXPECT_NEAR(ship.turnRate, c.end.turnRate, 1e-5f) << c.name;
+    EXPECT_NEAR(ship.speed, c.end.speed, 1e-5f) << c.name;
+    EXPECT_NEAR(ship.zoom, c.end.zoom, 1e-5f) << c.name;
+    EXPECT_EQ(ship.collided, c.end.collided) << c.name;
+    EXPECT_EQ(ship.fenceActive, c.end.fenceActive) << c.name;
+    const bool stopped = std::find(sounds.log.begin(), sounds.log.end(), "fence.Stop") != sounds.log.end();
+    EXPECT_EQ(stopped, c.fenceStopped) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, FrameOrder, ::testing::ValuesIn(kOrderCases));
+
+// Fire state and timer at the start of a frame: what the frame leaves.
+struct FireCase {
+    const char* name;
+    BYTE fire;
+    DWORD fireTimer;
+    int gameOverTicks;
+    BYTE fireAfter;
+    DWORD timerAfter;
+    size_t missilesAfter;
+};
+
+const FireCase kFireCases[] = {
+    {"a request is served", 1, 0, 0, 2, 1, 1},
+    {"a launch and the re-arm in one frame", 1, 10, 0, 0, 0, 1},
+    {"the re-arm clears a launched state", 2, 10, 0, 0, 0, 0},
+    {"after the cut-off the re-arm clears a pending request", 1, 10, 60, 0, 0, 0},
+    {"after the cut-off a request stays pending", 1, 3, 60, 1, 4, 0},
+};
+
+class FrameFire : public ::testing::TestWithParam<FireCase> {};
+
+TEST_P(FrameFire, LaunchComesBeforeTheFireTimer) {
+    const FireCase& c = GetParam();
+    FrameRig rig;
+    rig.player1.position = D3DXVECTOR3(-50.0f, 0.0f, -150.0f);   // in the open
+    rig.controls1.fire = c.fire;
+    rig.player1.fireTimer = c.fireTimer;
+    g_GameOverTicks = c.gameOverTicks;
+    rig.RunView1();
+    EXPECT_EQ(rig.controls1.fire, c.fireAfter) << c.name;
+    EXPECT_EQ(rig.player1.fireTimer, c.timerAfter) << c.name;
+    EXPECT_EQ(gametest::CountMissiles(rig.player1), c.missilesAfter) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, FrameFire, ::testing::ValuesIn(kFireCases));
+
+// "GAME OVER" goes into a view's window: two view windows of a main window,
+// on a window system that needs no display.
+class GameOverText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        WNDCLASSEXA windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.lpszClassName = "GameOverTest";
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        main = CreateWindowExA(0, "GameOverTest", "Game over", WS_OVERLAPPEDWINDOW, 0, 0, kWidth, 2 * kHeight,
+                               nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(main, nullptr);
+        rig.window1 = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, kWidth, kHeight, main,
+                                      nullptr, nullptr, nullptr);
+        rig.window2 = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, kHeight, kWidth, kHeight,
+                                      main, nullptr, nullptr, nullptr);
+        ASSERT_NE(rig.window1, nullptr);
+        ASSERT_NE(rig.window2, nullptr);
+    }
+    void TearDown() override {
+        if (IsWindow(main)) DestroyWindow(main);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        UnregisterClassA("GameOverTest", nullptr);
+    }
+    // Whether blue text stands in the window's text rectangle; the window is then blanked again.
+    bool ShowsGameOver(HWND window) {
+        standin::Window* record = standin::FindWindowRecord(window);
+        bool blue = false;
+        for (int y = 40; y < 160; y++)
+            for (int x = 20; x < 260; x++)
+                if (record->pixels[y * kWidth + x] == 0xFF0000FFu) blue = true;
+        std::fill(record->pixels.begin(), record->pixels.end(), 0xFFFFFFFFu);
+        return blue;
+    }
+
+    static const int kWidth = 320, kHeight = 200;
+    SoundSlots sounds;
+    FrameRig rig;
+    HWND main = nullptr;
+};
+
+TEST_F(GameOverText, OverTheLosersViewFromTheFrameAfterTheCounterReaches300) {
+    rig.player2.energy = -0.1f;   // player 2 lost
+    struct {
+        const char* frame;
+        int ticksBefore;
+        bool view1Frame;
+        bool overLoser, overWinner;
+    } frames[] = {
+        {"view 1 brings the counter to 300", 299, true, false, false},
+        {"view 1 at 300", 300, true, true, false},
+        {"view 2 at 300: its other player won", 300, false, false, false},
+        {"view 1 at 298", 298, true, false, false},
+    };
+    for (const auto& f : frames) {
+        g_GameOverTicks = f.ticksBefore;
+        if (f.view1Frame) rig.RunView1(); else rig.RunView2();
+        EXPECT_EQ(ShowsGameOver(rig.window2), f.overLoser) << f.frame;
+        EXPECT_EQ(ShowsGameOver(rig.window1), f.overWinner) << f.frame;
+    }
+}
+
+TEST_F(GameOverText, OverBothViewsWhenBothLost) {
+    rig.player1.energy = -0.1f;
+    rig.player2.energy = -0.3f;
+    g_GameOverTicks = 300;
+    rig.RunView1();
+    EXPECT_TRUE(ShowsGameOver(rig.window2));
+    EXPECT_FALSE(ShowsGameOver(rig.window1));
+    rig.RunView2();
+    EXPECT_TRUE(ShowsGameOver(rig.window1));
+    EXPECT_FALSE(ShowsGameOver(rig.window2));
+}
+
+TEST_F(GameOverText, NotWhileEnergyIsZeroOrMore) {
+    rig.player2.energy = 0.0f;
+    g_GameOverTicks = 300;
+    rig.RunView1();
+    EXPECT_FALSE(ShowsGameOver(rig.window2));
 }
 
 }  // namespace
