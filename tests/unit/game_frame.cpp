@@ -60,10 +60,21 @@ TEST(Frame, DrawsInItsOrderAndPresents) {
     EXPECT_EQ(worlds[4]._43, 0.0f) << "drawn at the ship's centre in its launch frame";
     EXPECT_EQ(worlds[6]._43, 98.5f) << "the other ship ahead, after this frame's step of 1.5";
     EXPECT_EQ(worlds[7]._42, -18.0f);
+    // One white directional light, twice as bright as full, down and ahead.
     const fakes::Call* light = rig.device.Find("SetLight");
     ASSERT_NE(light, nullptr);
-    EXPECT_EQ(light->light.Direction.y, -707.0f);
+    EXPECT_EQ(light->numbers.at(0), 0.0) << "light 0";
+    EXPECT_EQ(light->light.Type, D3DLIGHT_DIRECTIONAL);
     EXPECT_EQ(light->light.Diffuse.r, 2.0f);
+    EXPECT_EQ(light->light.Diffuse.g, 2.0f);
+    EXPECT_EQ(light->light.Diffuse.b, 2.0f);
+    EXPECT_EQ(light->light.Direction.x, 0.0f);
+    EXPECT_EQ(light->light.Direction.y, -707.0f);
+    EXPECT_EQ(light->light.Direction.z, 707.0f);
+    EXPECT_EQ(light->light.Range, 1000.0f);
+    const fakes::Call* enable = rig.device.Find("LightEnable");
+    ASSERT_NE(enable, nullptr);
+    EXPECT_EQ(enable->numbers, (std::vector<double>{0, 1}));
 }
 
 TEST(Frame, ZoomOnlyRebuildsTheViewWhenTheFrameStartsWithIt) {
