@@ -200,8 +200,9 @@ def call_swaps(line, code):
         if name in TRIG_SWAP:
             yield "swap sin/cos", replace_at(line, m.start(1), m.end(1), TRIG_SWAP[name])
         spans = call_arguments(code, m.end() - 1)
-        # Turn the other way: the angle of a sine, a cosine or a rotation, negated.
-        if spans and (name in TRIG_SWAP or "Rotation" in name):
+        # Turn the other way: the angle of a sine or a rotation, negated (a cosine's
+        # would be the same cosine).
+        if spans and (name in ("sin", "sinf") or "Rotation" in name):
             a0, a1 = spans[-1]
             angle = line[a0:a1].strip()
             if angle:
