@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "counter/testing.h"
 #include "fakes/fake_sound.h"
+#include "fakes/fake_mesh.h"
 #include "fakes/recording_device.h"
 
 namespace gametest {
@@ -175,13 +176,13 @@ public:
 
     void RunView1() {
         IDirect3DDevice9* slot = &device;
-        RunViewFrame(window2, 3, &slot, textures, quads, &player1, &player2, &model, &model, &model,
-                     &model, &model, &controls1);
+        RunViewFrame(window2, 3, &slot, textures, quads, &player1, &player2, &ship1, &maze, &missile,
+                     &ship2, &heart, &controls1);
     }
     void RunView2() {
         IDirect3DDevice9* slot = &device;
-        RunViewFrame(window1, 3, &slot, textures, quads, &player2, &player1, &model, &model, &model,
-                     &model, &model, &controls2);
+        RunViewFrame(window1, 3, &slot, textures, quads, &player2, &player1, &ship2, &maze, &missile,
+                     &ship1, &heart, &controls2);
     }
 
     fakes::RecordingDevice device;
@@ -189,7 +190,12 @@ public:
     HWND window2 = nullptr;
     IDirect3DTexture9* textures[5] = {};
     IDirect3DVertexBuffer9* quads[2] = {};
-    ModelRecord model{};     // no subsets: drawing it sets only the world transform
+    // No subsets: drawing one sets only the world transform, unless a test gives it a mesh.
+    ModelRecord ship1{};
+    ModelRecord ship2{};
+    ModelRecord maze{};
+    ModelRecord missile{};
+    ModelRecord heart{};
     PlayerState player1;
     PlayerState player2;
     ControlState controls1;

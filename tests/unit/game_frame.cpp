@@ -159,25 +159,44 @@ TEST(Frame, EveryDrawingInItsOrderAndAtItsPlace) {
     EXPECT_FLOAT_EQ(rig.player1.speed, -0.2f);
 }
 
-// The device calls of a frame that show its steps: each transform named by its
-// kind, each texture by its place in the view's five; render states, streams
-// and vertex formats left out.
+// A model of one subset drawn with a fake mesh, whose draws the shared log names.
+struct OneSubsetModel {
+    explicit OneSubsetModel(const std::string& label) : mesh(label) {}
+    void Into(ModelRecord& model) {
+        model.materials = &material;
+        model.textures = &texture;
+        model.materialCount = 1;
+        model.mesh = &mesh;
+    }
+    fakes::FakeMesh mesh;
+    D3DMATERIAL9 material{};
+    IDirect3DTexture9* texture = nullptr;
+};
+
+// The calls of a frame that show its steps, from the shared log: each transform
+// named by its kind, each of the view's textures by its place in the five, each
+// mesh drawn by its name; render states, streams, vertex formats, materials and
+// the meshes' own (empty) textures left out.
 std::vector<std::string> FrameCalls(const FrameRig& rig) {
     std::vector<std::string> names;
-    for (const fakes::Call& call : rig.device.calls) {
+    size_t next = 0;   // the device call that the next "Device." entry is
+    for (const std::string& entry : fakes::SharedLog()) {
+        if (entry.rfind("Device.", 0) != 0) {
+            names.push_back("draw " + entry.substr(0, entry.find(".DrawSubset")));
+            continue;
+        }
+        const fakes::Call& call = rig.device.calls.at(next++);
         const std::string& name = call.name;
-        if (name == "SetRenderState" || name == "SetStreamSource" || name == "SetFVF") continue;
         if (name == "SetTransform") {
             const double kind = call.numbers.empty() ? -1 : call.numbers[0];
             names.push_back(kind == D3DTS_WORLD ? "world" : kind == D3DTS_VIEW ? "view"
                             : kind == D3DTS_PROJECTION ? "projection" : "other transform");
         } else if (name == "SetTexture") {
             const void* texture = call.pointers.empty() ? nullptr : call.pointers.back();
-            std::string which = "another texture";
             for (int i = 0; i < 5; i++)
-                if (texture == rig.textures[i]) which = "texture " + std::to_string(i);
-            names.push_back(which);
-        } else {
+                if (texture && texture == rig.textures[i]) names.push_back("texture " + std::to_string(i));
+        } else if (name != "SetRenderState" && name != "SetStreamSource" && name != "SetFVF" &&
+                   name != "SetMaterial") {
             names.push_back(name);
         }
     }
@@ -192,19 +211,27 @@ TEST(Frame, CallsInTheFrameOrder) {
         textures.emplace_back(new fakes::FakeTexture(4, 4, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
         rig.textures[i] = textures.back().get();
     }
+    OneSubsetModel ownShip("own ship"), otherShip("other ship"), maze("maze"), missile("missile"),
+        heart("heart");
+    ownShip.Into(rig.ship1);
+    otherShip.Into(rig.ship2);
+    maze.Into(rig.maze);
+    missile.Into(rig.missile);
+    heart.Into(rig.heart);
     SetUpBusyFrame(rig);
     rig.player2.lightningFrame = 3;
+    fakes::SharedLog().clear();
     rig.RunView1();
     const std::vector<std::string> expected = {
         "Clear", "BeginScene",
         "SetLight", "LightEnable",
         "view", "projection",
-        "world", "world", "world",              // hearts
-        "world",                                // own ship
-        "world",                                // own missile
-        "world",                                // maze
-        "world",                                // other ship
-        "world",                                // other's missile
+        "world", "draw heart", "world", "draw heart", "world", "draw heart",
+        "world", "draw own ship",
+        "world", "draw missile",                // own, launched this frame
+        "world", "draw maze",
+        "world", "draw other ship",
+        "world", "draw missile",                // the other's
         "texture 1", "world", "DrawPrimitive",  // own lightning, its first frame
         "texture 3", "world", "DrawPrimitive",  // the other's lightning, at its frame
         "texture 0", "world", "DrawPrimitive", "world", "DrawPrimitive",   // glows
