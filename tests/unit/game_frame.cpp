@@ -1,6 +1,7 @@
 // The per-view frame: the clock's gate and the order of its steps.
 #include <cstdlib>
 #include "game_fixtures.h"
+#include "app/params.h"
 #include "window/window_system.h"
 
 namespace {
@@ -39,9 +40,12 @@ TEST(Frame, RefusedByTheGateDoesNothing) {
 TEST(Frame, DrawsInItsOrderAndPresents) {
     SoundSlots sounds;
     FrameRig rig;
+    const D3DCOLOR savedAmbient = g_AmbientColor;
+    g_AmbientColor = 0x00303030;
     rig.controls1.fire = 1;
     rig.player1.speed = 5.0f;
     rig.RunView1();
+    g_AmbientColor = savedAmbient;
     const std::vector<std::string> names = rig.device.Names();
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), "Clear");
@@ -60,6 +64,11 @@ TEST(Frame, DrawsInItsOrderAndPresents) {
     EXPECT_EQ(worlds[4]._43, 0.0f) << "drawn at the ship's centre in its launch frame";
     EXPECT_EQ(worlds[6]._43, 98.5f) << "the other ship ahead, after this frame's step of 1.5";
     EXPECT_EQ(worlds[7]._42, -18.0f);
+    // Lighting on, with the parameter file's ambient level, before the light.
+    std::vector<const fakes::Call*> states = rig.device.All("SetRenderState");
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[0]->numbers, (std::vector<double>{D3DRS_LIGHTING, TRUE}));
+    EXPECT_EQ(states[1]->numbers, (std::vector<double>{D3DRS_AMBIENT, (double)0x00303030u}));
     // One white directional light, twice as bright as full, down and ahead.
     const fakes::Call* light = rig.device.Find("SetLight");
     ASSERT_NE(light, nullptr);
