@@ -278,6 +278,9 @@ const OrderCase kOrderCases[] = {
     {"contact is tested before the move",
      {-50, -120, 0.0f, 0, 10.0f, -10, 0, 0}, 0, 1, -50, -161,
      {-50, -123, 0.0f, 0, 10.2f, -10.3f, 0, 0}, false},
+    {"touching the other ship starts a bounce",
+     {-50, -120, 0.0f, 0, 0, 0, 0, 0}, 0, 2, -50, -150,
+     {-50, -120, 0.0f, 0, -0.2f, 0, 1, 0}, false},
     {"the fence is tested before the move",
      {0, 316, 3.1415927f, 0, 10.0f, -10, 0, 0}, 0, 1, 1000, 1000,
      {0, 319, 3.1415927f, 0, 10.2f, -10.3f, 0, 0}, false},
@@ -320,6 +323,7 @@ TEST_P(FrameOrder, OneFrameFromTheStart) {
     EXPECT_EQ(ship.fenceActive, c.end.fenceActive) << c.name;
     const bool stopped = std::find(sounds.log.begin(), sounds.log.end(), "fence.Stop") != sounds.log.end();
     EXPECT_EQ(stopped, c.fenceStopped) << c.name;
+    EXPECT_EQ(rig.player2.collided, 0) << c.name << ": a frame sets only its own player's flag";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, FrameOrder, ::testing::ValuesIn(kOrderCases));

@@ -186,6 +186,18 @@ TEST_F(GameOverCounter, PendingRequestClearedByTheNextReArm) {
     EXPECT_EQ(rig.player1.fireTimer, 0u);
 }
 
+TEST_F(GameOverCounter, HitHeartSpinsFor62FramesOfItsOwnersView) {
+    rig.player1.energy = 2.9f;
+    rig.player1.heartSpin = 0.2f;   // just hit
+    for (int frame = 1; frame <= 61; frame++) {
+        rig.RunView1();
+        rig.RunView2();   // the other view leaves the spin alone
+    }
+    EXPECT_NEAR(rig.player1.heartSpin, 12.4f, 1e-3f);
+    rig.RunView1();
+    EXPECT_EQ(rig.player1.heartSpin, 0.0f) << "past 12.57 it stands still";
+}
+
 TEST(FireTimer, FirstMissileOfAHeldKeyLeavesInTheTwelfthFrame) {
     FrameRig rig;
     std::vector<int> launchFrames;
