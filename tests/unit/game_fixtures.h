@@ -61,6 +61,17 @@ inline std::vector<D3DMATRIX> WorldTransforms(const fakes::RecordingDevice& devi
     return worlds;
 }
 
+// A parameterised case's test name from its "name" field: its letters and digits.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        std::string name;
+        for (const char* p = info.param.name; *p; p++)
+            if (isalnum((unsigned char)*p)) name += *p;
+        return name;
+    }
+};
+
 // A world transform as the tests state it: the place (_41, _42, _43) and the
 // turn about Y as its cosine (_11 and _33) and sine (_31, and -sine in _13).
 struct Placement {

@@ -281,6 +281,12 @@ const OrderCase kOrderCases[] = {
     {"touching the other ship starts a bounce",
      {-50, -120, 0.0f, 0, 0, 0, 0, 0}, 0, 2, -50, -150,
      {-50, -120, 0.0f, 0, -0.2f, 0, 1, 0}, false},
+    {"a ship driving into a wall stops at it",
+     {-50, -78, 0.0f, 0, 10.0f, -10, 0, 0}, 0, 1, 1000, 1000,
+     {-50, -78, 0.0f, 0, 10.2f, -10.3f, 0, 0}, false},
+    {"a ship bouncing back into a wall stops at it",
+     {-50, -78, 3.1415927f, 0, 10.0f, -10, 1, 0}, 0, 1, 1000, 1000,
+     {-50, -78, 3.1415927f, 0, 9.8f, -10, 1, 0}, false},
     {"the fence is tested before the move",
      {0, 316, 3.1415927f, 0, 10.0f, -10, 0, 0}, 0, 1, 1000, 1000,
      {0, 319, 3.1415927f, 0, 10.2f, -10.3f, 0, 0}, false},
@@ -326,7 +332,7 @@ TEST_P(FrameOrder, OneFrameFromTheStart) {
     EXPECT_EQ(rig.player2.collided, 0) << c.name << ": a frame sets only its own player's flag";
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, FrameOrder, ::testing::ValuesIn(kOrderCases));
+INSTANTIATE_TEST_SUITE_P(Frame, FrameOrder, ::testing::ValuesIn(kOrderCases), gametest::CaseName());
 
 // Fire state and timer at the start of a frame: what the frame leaves.
 struct FireCase {
@@ -362,7 +368,7 @@ TEST_P(FrameFire, LaunchComesBeforeTheFireTimer) {
     EXPECT_EQ(gametest::CountMissiles(rig.player1), c.missilesAfter) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, FrameFire, ::testing::ValuesIn(kFireCases));
+INSTANTIATE_TEST_SUITE_P(Frame, FrameFire, ::testing::ValuesIn(kFireCases), gametest::CaseName());
 
 // "GAME OVER" goes into a view's window: two view windows of a main window,
 // on a window system that needs no display.

@@ -37,13 +37,7 @@ TEST_P(RowZeroContact, UndoAppliedOnlyOnContact) {
     EXPECT_FLOAT_EQ(scratch[1], -c.along) << "the along coordinate is never changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, RowZeroContact, ::testing::ValuesIn(kRowZeroCases),
-                         [](const ::testing::TestParamInfo<ContactCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; p++)
-                                 if (isalnum((unsigned char)*p)) name += *p;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Walls, RowZeroContact, ::testing::ValuesIn(kRowZeroCases), gametest::CaseName());
 
 TEST(Walls, TableHoldsTheThirtyFacesOfTheMaze) {
     for (int row = 0; row < 30; row++) {
