@@ -11,6 +11,11 @@ class Effects : public ::testing::Test {
 protected:
     void SetUp() override {
         gametest::SetGlowConstants();
+        for (int i = 0; i < 2; i++) {
+            quadFakes.emplace_back(new fakes::FakeVertexBuffer(4 * sizeof(QuadVertex), 0, QUAD_VERTEX_FORMAT,
+                                                               D3DPOOL_MANAGED));
+            quads[i] = quadFakes.back().get();
+        }
         for (int i = 0; i < 5; i++) {
             textureFakes.emplace_back(new fakes::FakeTexture(4, 4, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
             textures[i] = textureFakes.back().get();
@@ -29,6 +34,7 @@ protected:
 
     fakes::RecordingDevice device;
     std::vector<std::unique_ptr<fakes::FakeTexture>> textureFakes;
+    std::vector<std::unique_ptr<fakes::FakeVertexBuffer>> quadFakes;
     IDirect3DTexture9* textures[5] = {};
     IDirect3DVertexBuffer9* quads[2] = {};
 };
@@ -120,6 +126,8 @@ TEST_F(Effects, LightningStandsAtTheCrossingTurnedByTheCrossingHeading) {
         gametest::ExpectPlacedAt(worlds[0], c.drawn, what + ", own");
         gametest::ExpectPlacedAt(worlds[1], c.drawn, what + ", other's");
         for (const D3DMATRIX& world : worlds) gametest::ExpectOnlyPlaceAndTurnWritten(world, what);
+        for (const fakes::Call* stream : device.All("SetStreamSource"))
+            EXPECT_EQ(stream->pointers.at(0), quads[1]) << what << ": the 100 x 100 quad";
     }
 }
 

@@ -162,6 +162,8 @@ TEST(Frame, EveryDrawingInItsOrderAndAtItsPlace) {
         ExpectOnlyPlaceAndTurnWritten(worlds[i], drawings[i].what, i >= 10 ? -0.02f : 1.0f);
     }
     ExpectOnlyPlaceAndTurnWritten(rig.player1.worldMatrix, "player 1's matrix afterwards");
+    ExpectPlacedAt(rig.player1.worldMatrix, {1.6480f, -18.0f, -19.5765f, 1.0f, 0.0f},
+                   "player 1's matrix afterwards: the second glow's place, no scale");
     ExpectOnlyPlaceAndTurnWritten(rig.player2.worldMatrix, "player 2's matrix afterwards");
     EXPECT_EQ(rig.player1.position.x, 30.0f);
     EXPECT_EQ(rig.player1.position.z, -40.0f);
@@ -247,6 +249,15 @@ TEST(Frame, CallsInTheFrameOrder) {
         "EndScene", "Present",
     };
     EXPECT_EQ(FrameCalls(rig), expected);
+    // The glows' additive drawing is switched off again before the scene ends.
+    const size_t last = rig.device.calls.size();
+    std::vector<std::vector<double>> statesAfterGlows;
+    for (size_t i = last; i-- > 0 && rig.device.calls[i].name != "DrawPrimitive";)
+        if (rig.device.calls[i].name == "SetRenderState") statesAfterGlows.push_back(rig.device.calls[i].numbers);
+    EXPECT_NE(std::find(statesAfterGlows.begin(), statesAfterGlows.end(),
+                        std::vector<double>{D3DRS_ALPHABLENDENABLE, FALSE}), statesAfterGlows.end());
+    EXPECT_NE(std::find(statesAfterGlows.begin(), statesAfterGlows.end(),
+                        std::vector<double>{D3DRS_LIGHTING, TRUE}), statesAfterGlows.end());
 }
 
 // One frame of view 1 from a given start: what it leaves. Each case turns on
