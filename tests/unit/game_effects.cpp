@@ -128,6 +128,13 @@ TEST_F(Effects, LightningStandsAtTheCrossingTurnedByTheCrossingHeading) {
         for (const D3DMATRIX& world : worlds) gametest::ExpectOnlyPlaceAndTurnWritten(world, what);
         for (const fakes::Call* stream : device.All("SetStreamSource"))
             EXPECT_EQ(stream->pointers.at(0), quads[1]) << what << ": the 100 x 100 quad";
+        // Each square is drawn while blending is additive, and blending is off again afterwards.
+        double blending = FALSE;
+        for (const fakes::Call& call : device.calls) {
+            if (call.name == "SetRenderState" && call.numbers.at(0) == D3DRS_ALPHABLENDENABLE) blending = call.numbers.at(1);
+            if (call.name == "DrawPrimitive") EXPECT_EQ(blending, TRUE) << what;
+        }
+        EXPECT_EQ(blending, FALSE) << what;
     }
 }
 

@@ -121,7 +121,7 @@ const BoundaryCase kBoundaryCases[] = {
     {"exactly at the other ship's radius", 20.0f, -150.0f, false},
     {"just inside it", 19.9f, -150.0f, true},
     {"exactly on the field's circle", 300.0f, 100.0f, false},
-    {"just outside it", 300.0f, 100.01f, true},
+    {"just outside it", 300.0f, 100.004f, true},
 };
 
 class MissileBoundary : public Missiles, public ::testing::WithParamInterface<BoundaryCase> {};
