@@ -270,7 +270,7 @@ struct ShipFrame {
 struct OrderCase {
     const char* name;
     ShipFrame start;
-    BYTE steerLeft, thrust;
+    BYTE steering, thrust;   // steering: 0 none, 1 left held, 2 right held
     float otherX, otherZ;
     ShipFrame end;
     bool fenceStopped;
@@ -280,6 +280,9 @@ const OrderCase kOrderCases[] = {
     {"the turn rate is bounded before steering",
      {-50, -150, 0.5f, 10.4f, 0, 0, 0, 0}, 1, 2, 1000, 1000,
      {-50, -150, 0.7f, 10.2f, -0.2f, 0, 0, 0}, false},
+    {"the right turn rate is bounded before steering",
+     {-50, -150, 0.5f, -10.4f, 0, 0, 0, 0}, 2, 2, 1000, 1000,
+     {-50, -150, 0.3f, -10.2f, -0.2f, 0, 0, 0}, false},
     {"the heading is wrapped after steering",
      {-50, -150, 6.2f, 10.0f, 0, 0, 0, 0}, 1, 2, 1000, 1000,
      {-50, -150, 0.0f, 10.2f, -0.2f, 0, 0, 0}, false},
@@ -326,7 +329,8 @@ TEST_P(FrameOrder, OneFrameFromTheStart) {
     ship.zoom = c.start.zoom;
     ship.collided = c.start.collided;
     ship.fenceActive = c.start.fenceActive;
-    rig.controls1.steerLeft = c.steerLeft;
+    rig.controls1.steerLeft = c.steering == 1 ? 1 : 0;
+    rig.controls1.steerRight = c.steering == 2 ? 1 : 0;
     rig.controls1.thrust = c.thrust;
     rig.player2.position = D3DXVECTOR3(c.otherX, 0.0f, c.otherZ);
     rig.RunView1();
