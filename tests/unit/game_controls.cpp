@@ -92,6 +92,24 @@ TEST_F(Poll, PlayerTwoReleasingWhilePlayerOneHolds) {
     EXPECT_EQ(sounds.log, (std::vector<std::string>{"down.SetCurrentPosition(0)", "down.Play(0,0,0)", "up.Stop"}));
 }
 
+TEST_F(Poll, SoundCuesInThePollsOrder) {
+    // Player 1 presses thrust and fire, player 2 lets go of thrust, in one call:
+    // player 1's thrust, player 1's fire, then player 2's thrust.
+    g_Controls1 = {0, 0, 2, 0};
+    g_Controls2 = {0, 0, 1, 2};
+    keyboard.PressKey(kThrust1);
+    keyboard.PressKey(kFire1);
+    keyboard.PressKey(kRight1);
+    PollOnce();
+    EXPECT_EQ(sounds.log, (std::vector<std::string>{
+        "up.SetCurrentPosition(0)", "up.Play(0,0,0)", "down.Stop",
+        "launch.SetCurrentPosition(0)", "launch.Play(0,0,0)",
+        "down.SetCurrentPosition(0)", "down.Play(0,0,0)", "up.Stop"}));
+    EXPECT_EQ(g_Controls1.thrust, 1);
+    EXPECT_EQ(g_Controls1.fire, 1);
+    EXPECT_EQ(g_Controls2.thrust, 2);
+}
+
 TEST_F(Poll, FireRequestsOnlyFromReady) {
     keyboard.PressKey(kFire1);
     struct { BYTE before, after; bool sound; } cases[] = {{0, 1, true}, {1, 1, false}, {2, 2, false}};

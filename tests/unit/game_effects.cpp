@@ -10,8 +10,12 @@ using gametest::WorldTransforms;
 class Effects : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_GlowRadius = std::sqrt(335.53f);
-        g_GlowAngle = std::asin(-16.8f / g_GlowRadius);
+        gametest::SetGlowConstants();
+        for (int i = 0; i < 2; i++) {
+            quadFakes.emplace_back(new fakes::FakeVertexBuffer(4 * sizeof(QuadVertex), 0, QUAD_VERTEX_FORMAT,
+                                                               D3DPOOL_MANAGED));
+            quads[i] = quadFakes.back().get();
+        }
         for (int i = 0; i < 5; i++) {
             textureFakes.emplace_back(new fakes::FakeTexture(4, 4, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
             textures[i] = textureFakes.back().get();
@@ -30,6 +34,7 @@ protected:
 
     fakes::RecordingDevice device;
     std::vector<std::unique_ptr<fakes::FakeTexture>> textureFakes;
+    std::vector<std::unique_ptr<fakes::FakeVertexBuffer>> quadFakes;
     IDirect3DTexture9* textures[5] = {};
     IDirect3DVertexBuffer9* quads[2] = {};
 };
@@ -67,22 +72,69 @@ TEST_F(Effects, GlowsAtRestingPlacesLeftFirst) {
     EXPECT_EQ(viewer.worldMatrix._43, glows[1]._43);
 }
 
-TEST_F(Effects, NegativeSkidMirrorsTheGlows) {
-    for (float skid : {0.5f, 3.0f, 12.566371f}) {
-        PlayerState right = StartPlayer(0, 0);
-        right.speed = 10.0f;
-        right.skid = skid;
-        PlayerState left = right;
-        left.skid = -skid;
-        std::vector<D3DMATRIX> plus = Glows(right);
-        std::vector<D3DMATRIX> minus = Glows(left);
-        ASSERT_EQ(plus.size(), 2u);
-        ASSERT_EQ(minus.size(), 2u);
-        for (int i = 0; i < 2; i++) {
-            EXPECT_EQ(minus[i]._41, -plus[i]._41) << skid;
-            EXPECT_EQ(minus[i]._43, plus[i]._43) << skid;
+TEST_F(Effects, GlowsTurnWithTheSkidAndFallBack) {
+    // Skid; the first and the second glow drawn (x, z). A skid of -t mirrors +t.
+    struct {
+        float skid;
+        float firstX, firstZ, secondX, secondZ;
+    } cases[] = {
+        {0.0f, -7.3f, -16.8f, 7.3f, -16.8f},
+        {0.5f, 9.3376f, -16.0088f, -5.1485f, -17.9124f},
+        {2.0f, 14.4607f, -12.2436f, 1.6480f, -19.5765f},
+        {-2.0f, -14.4607f, -12.2436f, -1.6480f, -19.5765f},
+        {8.0f, 12.2383f, 9.6291f, 18.3141f, -4.9799f},
+        {-8.0f, -12.2383f, 9.6291f, -18.3141f, -4.9799f},
+    };
+    for (const auto& c : cases) {
+        PlayerState viewer = StartPlayer(0, 0);
+        viewer.speed = 10.0f;
+        viewer.skid = c.skid;
+        std::vector<D3DMATRIX> glows = Glows(viewer);
+        ASSERT_EQ(glows.size(), 2u);
+        const std::string what = "glows with skid " + std::to_string(c.skid);
+        gametest::ExpectPlacedAt(glows[0], {c.firstX, -18.0f, c.firstZ, 1.0f, 0.0f}, what + ", first");
+        gametest::ExpectPlacedAt(glows[1], {c.secondX, -18.0f, c.secondZ, 1.0f, 0.0f}, what + ", second");
+        for (const D3DMATRIX& glow : glows) gametest::ExpectOnlyPlaceAndTurnWritten(glow, what);
+        gametest::ExpectOnlyPlaceAndTurnWritten(viewer.worldMatrix, what + ", afterwards");
+    }
+}
+
+TEST_F(Effects, LightningStandsAtTheCrossingTurnedByTheCrossingHeading) {
+    // Viewer and crossing point: stored place and heading; where the lightning is drawn.
+    struct {
+        float x, z, heading, fenceX, fenceZ, fenceHeading;
+        gametest::Placement drawn;
+    } cases[] = {
+        {30.0f, -40.0f, 0.5f, -10.0f, 20.0f, 2.0f, {6.3378f, -15.0f, -71.8320f, 0.07074f, -0.99749f}},
+        {-10.0f, 20.0f, 2.0f, 30.0f, -40.0f, 0.5f, {71.2037f, -15.0f, 11.4031f, 0.07074f, 0.99749f}},
+    };
+    IDirect3DDevice9* slot = &device;
+    for (const auto& c : cases) {
+        PlayerState viewer = StartPlayer(c.x, c.z);
+        viewer.heading = c.heading;
+        viewer.fencePoint = {c.fenceX, c.fenceZ, c.fenceHeading};
+        PlayerState crosser = StartPlayer(300.0f, 200.0f);   // its own place plays no part
+        crosser.heading = 1.0f;
+        crosser.fencePoint = viewer.fencePoint;
+        crosser.worldMatrix._42 = -18.0f;
+        device.calls.clear();
+        DrawOwnFenceLightning(&slot, quads, textures, &viewer);
+        DrawOpponentFenceLightning(&slot, quads, textures, &viewer, &crosser);
+        std::vector<D3DMATRIX> worlds = WorldTransforms(device);
+        ASSERT_EQ(worlds.size(), 2u);
+        const std::string what = "lightning seen at heading " + std::to_string(c.heading);
+        gametest::ExpectPlacedAt(worlds[0], c.drawn, what + ", own");
+        gametest::ExpectPlacedAt(worlds[1], c.drawn, what + ", other's");
+        for (const D3DMATRIX& world : worlds) gametest::ExpectOnlyPlaceAndTurnWritten(world, what);
+        for (const fakes::Call* stream : device.All("SetStreamSource"))
+            EXPECT_EQ(stream->pointers.at(0), quads[1]) << what << ": the 100 x 100 quad";
+        // Each square is drawn while blending is additive, and blending is off again afterwards.
+        double blending = FALSE;
+        for (const fakes::Call& call : device.calls) {
+            if (call.name == "SetRenderState" && call.numbers.at(0) == D3DRS_ALPHABLENDENABLE) blending = call.numbers.at(1);
+            if (call.name == "DrawPrimitive") EXPECT_EQ(blending, TRUE) << what;
         }
-        if (skid <= 3.0f) { EXPECT_GT(plus[0]._41, 0.0f) << "with a positive skid the right glow comes first"; }
+        EXPECT_EQ(blending, FALSE) << what;
     }
 }
 

@@ -58,24 +58,30 @@ TEST_F(Hearts, OnePerWholeUnitOfEnergy) {
     }
 }
 
-TEST_F(Hearts, HitsCountDownTheRow) {
-    // Start energy, hits that leave one heart, none, and below zero.
-    struct { float start; int oneHeart; int belowZero; } cases[] = {
-        {3.0f, 11, 31}, {1.0f, -1, 10}, {2.0f, -1, 20}, {10.0f, -1, 100},
+TEST_F(Hearts, HitsTakeTheHeartsAway) {
+    // Start energy and missile hits taken; hearts shown after them, and the counter.
+    struct {
+        float start;
+        int hits;
+        size_t hearts;
+        int ticks;
+    } cases[] = {
+        {3.0f, 1, 2, 0},  {3.0f, 10, 2, 0}, {3.0f, 11, 1, 0},  {3.0f, 20, 1, 0},
+        {3.0f, 21, 0, 0}, {3.0f, 30, 0, 0}, {3.0f, 31, 0, 1},  {1.0f, 9, 0, 0},
+        {1.0f, 10, 0, 1}, {2.0f, 19, 0, 0}, {2.0f, 20, 0, 1},  {10.0f, 99, 0, 0},
+        {10.0f, 100, 0, 1}, {0.0f, 1, 0, 1},
     };
     for (const auto& c : cases) {
-        PlayerState player = StartPlayer(0, 0, c.start);
-        int hits = 0;
-        while (player.energy >= 0.0f) {
-            player.energy = player.energy - 0.1f;
-            hits++;
-            PlayerState drawn = player;
-            if (hits == c.oneHeart - 1) { EXPECT_EQ(Draw(drawn).size(), 2u) << c.start; }
-            if (hits == c.oneHeart) { EXPECT_EQ(Draw(drawn).size(), 1u) << c.start; }
-            if (c.start == 3.0f && hits == 20) { EXPECT_EQ(Draw(drawn).size(), 1u); }
-            if (c.start == 3.0f && hits == 21) { EXPECT_EQ(Draw(drawn).size(), 0u); }
+        g_GameOverTicks = 0;
+        PlayerState target = StartPlayer(0.0f, -150.0f, c.start);   // in the open
+        PlayerState shooter = StartPlayer(0.0f, 50.0f);
+        for (int hit = 0; hit < c.hits; hit++) {
+            gametest::AddMissile(shooter, 0.0f, -150.0f);
+            CheckMissileHits(&shooter, &target, shooter.missiles);
         }
-        EXPECT_EQ(hits, c.belowZero) << c.start;
+        EXPECT_EQ(shooter.missiles, nullptr);
+        EXPECT_EQ(g_GameOverTicks, c.ticks) << c.start << " after " << c.hits << " hits";
+        EXPECT_EQ(Draw(target).size(), c.hearts) << c.start << " after " << c.hits << " hits";
     }
 }
 
@@ -85,7 +91,12 @@ TEST_F(Hearts, LastHeartSpinsFor62FramesThenStands) {
     for (int frame = 1; frame <= 62; frame++) {
         std::vector<D3DMATRIX> worlds = Draw(player);
         ASSERT_EQ(worlds.size(), 2u);
+        if (frame == 1) {
+            gametest::ExpectPlacedAt(worlds[1], {5.0f, -5.0f, 20.0f, 0.92106f, 0.38942f}, "spinning heart");
+        }
+        for (const D3DMATRIX& world : worlds) gametest::ExpectOnlyPlaceAndTurnWritten(world, "heart");
         EXPECT_EQ(worlds[0]._11, 1.0f) << "only the last heart turns";
+        EXPECT_EQ(worlds[0]._31, 0.0f);
         EXPECT_NEAR(worlds[1]._11, std::cos(0.2 * (frame + 1)), 1e-5) << frame;
         if (frame < 62) { EXPECT_NE(player.heartSpin, 0.0f) << frame; }
     }
@@ -173,6 +184,18 @@ TEST_F(GameOverCounter, PendingRequestClearedByTheNextReArm) {
     rig.RunView1();
     EXPECT_EQ(rig.controls1.fire, 0);
     EXPECT_EQ(rig.player1.fireTimer, 0u);
+}
+
+TEST_F(GameOverCounter, HitHeartSpinsFor62FramesOfItsOwnersView) {
+    rig.player1.energy = 2.9f;
+    rig.player1.heartSpin = 0.2f;   // just hit
+    for (int frame = 1; frame <= 61; frame++) {
+        rig.RunView1();
+        rig.RunView2();   // the other view leaves the spin alone
+    }
+    EXPECT_NEAR(rig.player1.heartSpin, 12.4f, 1e-3f);
+    rig.RunView1();
+    EXPECT_EQ(rig.player1.heartSpin, 0.0f) << "past 12.57 it stands still";
 }
 
 TEST(FireTimer, FirstMissileOfAHeldKeyLeavesInTheTwelfthFrame) {

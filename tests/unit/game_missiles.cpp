@@ -4,23 +4,12 @@
 
 namespace {
 
+using gametest::AddMissile;
 using gametest::CountMissiles;
 using gametest::FrameRig;
 using gametest::ReleaseMissiles;
 using gametest::SoundSlots;
 using gametest::StartPlayer;
-
-MissileNode* AddMissile(PlayerState& owner, float x, float z, float heading = 0.0f) {
-    PlayerState launcher = owner;
-    launcher.position.x = x;
-    launcher.position.z = z;
-    launcher.heading = heading;
-    LaunchMissile(&launcher);
-    owner.missiles = launcher.missiles;
-    MissileNode* last = owner.missiles;
-    while (last->next) last = last->next;
-    return last;
-}
 
 class Missiles : public ::testing::Test {
 protected:
@@ -52,14 +41,35 @@ TEST_F(Missiles, LaunchedAtTheShipAppendedAtTheEnd) {
     EXPECT_EQ(first->next->next, nullptr);
 }
 
-TEST_F(Missiles, FlightIsFourUnitsAlongTheLaunchHeading) {
+TEST_F(Missiles, OwnMissilesDrawnWhereTheyStandThenFlown) {
     fakes::RecordingDevice device;
     IDirect3DDevice9* slot = &device;
     ModelRecord model{};
-    AddMissile(owner, 0.0f, 0.0f, 1.5707964f);   // forward is maze -X
+    owner.position = D3DXVECTOR3(30.0f, 0.0f, -40.0f);
+    owner.heading = 0.5f;
+    owner.worldMatrix._42 = -15.0f;   // as the own ship leaves it
+    // Stored place and heading of each missile; where the viewer sees it; where it flies to.
+    struct {
+        float x, z, heading;
+        gametest::Placement seen;
+        float nextX, nextZ;
+    } cases[] = {
+        {-10.0f, 20.0f, 2.0f, {6.3378f, -15.0f, -71.8320f, 0.07074f, -0.99749f}, -6.3628f, 21.6646f},
+        {50.0f, -90.0f, 5.5f, {6.4196f, -15.0f, 53.4676f, 0.28366f, 0.95892f}, 47.1778f, -92.8347f},
+        {0.0f, 0.0f, 1.5707964f, {7.1505f, -15.0f, -49.4861f, 0.47943f, -0.87758f}, 4.0f, 0.0f},
+    };
+    for (const auto& c : cases) AddMissile(owner, c.x, c.z, c.heading);
     DrawAndAdvanceMissiles(&slot, &model, &owner, owner.missiles);
-    EXPECT_FLOAT_EQ(owner.missiles->position.x, 4.0f);
-    EXPECT_NEAR(owner.missiles->position.z, 0.0f, 1e-6f);
+    std::vector<D3DMATRIX> worlds = gametest::WorldTransforms(device);
+    ASSERT_EQ(worlds.size(), 3u);
+    const MissileNode* node = owner.missiles;
+    for (int i = 0; i < 3; i++, node = node->next) {
+        gametest::ExpectPlacedAt(worlds[i], cases[i].seen, "missile " + std::to_string(i));
+        gametest::ExpectOnlyPlaceAndTurnWritten(worlds[i], "missile " + std::to_string(i));
+        EXPECT_NEAR(node->position.x, cases[i].nextX, 1e-4f) << i;
+        EXPECT_NEAR(node->position.z, cases[i].nextZ, 1e-4f) << i;
+        EXPECT_EQ(node->heading, cases[i].heading);
+    }
 }
 
 TEST_F(Missiles, HitsInTheFrameOfItsLaunch) {
@@ -111,7 +121,7 @@ const BoundaryCase kBoundaryCases[] = {
     {"exactly at the other ship's radius", 20.0f, -150.0f, false},
     {"just inside it", 19.9f, -150.0f, true},
     {"exactly on the field's circle", 300.0f, 100.0f, false},
-    {"just outside it", 300.0f, 100.01f, true},
+    {"just outside it", 300.0f, 100.004f, true},
 };
 
 class MissileBoundary : public Missiles, public ::testing::WithParamInterface<BoundaryCase> {};
@@ -124,6 +134,48 @@ TEST_P(MissileBoundary, StrictComparisons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missiles, MissileBoundary, ::testing::ValuesIn(kBoundaryCases));
+
+// Every face of the walls that stop missiles (the first fifteen), probed at
+// eight places in maze coordinates: at the middle of the face 19.9 before and
+// behind its line, 20 before and behind it, then on the line level with the
+// low end, 0.5 inside it, 0.5 inside the high end and level with it. "R" where
+// the missile is removed; a place level with an end can lie in another face's band
+// or, for row 4, outside the field.
+struct BandRow {
+    int row;
+    const char* removed;
+};
+
+const BandRow kBandRows[] = {
+    {0, "RR---RR-"},  {1, "RR---RR-"},  {2, "RR---RR-"},  {3, "RR---RR-"},  {4, "RR--RRR-"},
+    {5, "RR---RR-"},  {6, "RR---RRR"},  {7, "RRR--RR-"},  {8, "RRR--RR-"},  {9, "RR--RRR-"},
+    {10, "RRR--RR-"}, {11, "RRR--RR-"}, {12, "RR---RR-"}, {13, "RR---RR-"}, {14, "RR--RRR-"},
+};
+
+TEST_F(Missiles, WallBandOfEveryFaceThatStopsMissiles) {
+    other.position = D3DXVECTOR3(5000.0f, 0.0f, 5000.0f);   // far from every place
+    for (const BandRow& band : kBandRows) {
+        const WallSegment& face = gametest::kMazeFaces[band.row];
+        const float middle = (face.end0 + face.end1) / 2.0f;
+        const float places[8][2] = {   // along the face, across it
+            {middle, face.line - 19.9f}, {middle, face.line + 19.9f},
+            {middle, face.line - 20.0f}, {middle, face.line + 20.0f},
+            {face.end0, face.line},      {face.end0 + 0.5f, face.line},
+            {face.end1 - 0.5f, face.line}, {face.end1, face.line},
+        };
+        const bool faceOnZ = band.row < 7;   // the first seven lie on Z = line
+        for (int i = 0; i < 8; i++) {
+            const float mazeX = faceOnZ ? places[i][0] : places[i][1];
+            const float mazeZ = faceOnZ ? places[i][1] : places[i][0];
+            AddMissile(owner, -mazeX, -mazeZ);
+            CheckMissileHits(&owner, &other, owner.missiles);
+            EXPECT_EQ(owner.missiles == nullptr, band.removed[i] == 'R')
+                << "row " << band.row << ", place " << i << ": maze (" << mazeX << ", " << mazeZ << ")";
+            ReleaseMissiles(owner);
+        }
+    }
+    EXPECT_TRUE(sounds.log.empty());
+}
 
 TEST_F(Missiles, SeveralHitsInOneFrameEachCount) {
     for (int i = 0; i < 3; i++) AddMissile(owner, 0.0f, -150.0f + i);
@@ -209,18 +261,20 @@ TEST_F(Missiles, OtherPlayersMissilesDrawnWhereTheyStand) {
     fakes::RecordingDevice device;
     IDirect3DDevice9* slot = &device;
     ModelRecord model{};
-    PlayerState viewer = StartPlayer(0.0f, 50.0f);
-    other.worldMatrix._42 = -18.0f;
+    PlayerState viewer = StartPlayer(-10.0f, 20.0f);
+    viewer.heading = 2.0f;
     PlayerState shooter = other;
-    shooter.missiles = nullptr;
+    shooter.worldMatrix._42 = -18.0f;   // as its engine glows leave it
+    AddMissile(shooter, 30.0f, -40.0f, 0.5f);
     AddMissile(shooter, 0.0f, 20.0f, 0.5f);
     DrawOpponentMissiles(&slot, &viewer, &shooter, &model, shooter.missiles);
     std::vector<D3DMATRIX> worlds = gametest::WorldTransforms(device);
-    ASSERT_EQ(worlds.size(), 1u);
-    EXPECT_EQ(worlds[0]._42, -15.0f);
-    EXPECT_FLOAT_EQ(worlds[0]._43, 30.0f);
-    EXPECT_FLOAT_EQ(worlds[0]._11, std::cos(-0.5f));
-    EXPECT_EQ(shooter.missiles->position.z, 20.0f) << "not moved by the other view";
+    ASSERT_EQ(worlds.size(), 2u);
+    gametest::ExpectPlacedAt(worlds[0], {71.2037f, -15.0f, 11.4031f, 0.07074f, 0.99749f}, "first missile");
+    gametest::ExpectPlacedAt(worlds[1], {4.1615f, -15.0f, 9.0930f, 0.07074f, 0.99749f}, "second missile");
+    for (const D3DMATRIX& world : worlds) gametest::ExpectOnlyPlaceAndTurnWritten(world, "other's missile");
+    EXPECT_EQ(shooter.missiles->position.x, 30.0f) << "not moved by the other view";
+    EXPECT_EQ(shooter.missiles->position.z, -40.0f);
     ReleaseMissiles(shooter);
 }
 

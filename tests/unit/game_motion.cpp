@@ -33,14 +33,14 @@ TEST(Fence, ExactlyOnTheCircleIsInside) {
 
 TEST(Fence, OutsideBouncesMarksThePointAndRestartsTheSound) {
     SoundSlots sounds;
-    PlayerState ship = StartPlayer(300.0f, 100.01f);
+    PlayerState ship = StartPlayer(300.0f, 100.004f);
     ship.heading = 1.25f;
     TestFence(&ship);
     TestFence(&ship);
     EXPECT_EQ(ship.collided, 1);
     EXPECT_EQ(ship.fenceActive, 1);
     EXPECT_EQ(ship.fencePoint.x, 300.0f);
-    EXPECT_EQ(ship.fencePoint.z, 100.01f);
+    EXPECT_EQ(ship.fencePoint.z, 100.004f);
     EXPECT_EQ(ship.fencePoint.heading, 1.25f);
     const std::vector<std::string> twice = {"fence.SetCurrentPosition(0)", "fence.Play(0,0,0)",
                                             "fence.SetCurrentPosition(0)", "fence.Play(0,0,0)"};

@@ -42,19 +42,26 @@ TEST_F(Scene, MazeAndOtherShipFromTheStart) {
     EXPECT_EQ(behind._43, -100.0f);
 }
 
-TEST_F(Scene, MazePlacedByPositionAndHeading) {
-    struct { float x, z, heading, tx, tz, cosine; } cases[] = {
-        {10.0f, 0.0f, 0.0f, 10.0f, 0.0f, 1.0f},
-        {0.0f, 50.0f, 3.1415927f, 0.0f, -50.0f, -1.0f},
+TEST_F(Scene, MazeTurnsWithTheViewersHeading) {
+    // Stored position and heading of the viewer; where the maze is drawn.
+    struct {
+        float x, z, heading;
+        gametest::Placement maze;
+    } cases[] = {
+        {10.0f, 0.0f, 0.0f, {10.0f, -15.0f, 0.0f, 1.0f, 0.0f}},
+        {0.0f, 50.0f, 3.1415927f, {0.0f, -15.0f, -50.0f, -1.0f, 0.0f}},
+        {30.0f, -40.0f, 0.5f, {7.1505f, -15.0f, -49.4861f, 0.87758f, 0.47943f}},
+        {-25.0f, 60.0f, 2.0f, {64.9615f, -15.0f, -2.2364f, -0.41615f, 0.90930f}},
+        {12.0f, 0.0f, 4.0f, {-7.8437f, -15.0f, 9.0816f, -0.65364f, -0.75680f}},
     };
     for (const auto& c : cases) {
         PlayerState viewer = StartPlayer(c.x, c.z);
         viewer.heading = c.heading;
-        viewer.worldMatrix._42 = -15.0f;
+        viewer.worldMatrix._42 = -15.0f;   // as the own ship leaves it
         D3DMATRIX maze = DrawOnce(Maze, viewer, viewer);
-        EXPECT_NEAR(maze._41, c.tx, 1e-4f);
-        EXPECT_NEAR(maze._43, c.tz, 1e-4f);
-        EXPECT_NEAR(maze._11, c.cosine, 1e-6f);
+        const std::string what = "maze at heading " + std::to_string(c.heading);
+        gametest::ExpectPlacedAt(maze, c.maze, what);
+        gametest::ExpectOnlyPlaceAndTurnWritten(maze, what);
     }
 }
 
@@ -68,30 +75,58 @@ TEST_F(Scene, PullbackBuildsFromTheEyeMovedBack) {
 }
 
 TEST_F(Scene, SkidLeansOnlyTheDrawnShip) {
-    PlayerState viewer = StartPlayer(0.0f, 50.0f);
-    viewer.skid = 12.566371f;
-    viewer.worldMatrix._11 = 0.5f;   // what an earlier drawing left
-    viewer.worldMatrix._41 = 33.0f;
-    D3DMATRIX drawn = DrawOnce(OwnShip, viewer, viewer);
-    EXPECT_NEAR(drawn._11, -1.0f, 1e-6f) << "a half turn";
-    EXPECT_EQ(drawn._41, 0.0f);
-    EXPECT_EQ(drawn._42, -15.0f);
-    EXPECT_EQ(viewer.worldMatrix._11, 0.5f);
-    EXPECT_EQ(viewer.worldMatrix._41, 0.0f);
-    EXPECT_EQ(viewer.worldMatrix._42, -15.0f);
-    EXPECT_EQ(viewer.worldMatrix._43, 0.0f);
+    // The ship turns against its skid, by a quarter of it.
+    struct {
+        float skid;
+        gametest::Placement drawn;
+    } cases[] = {
+        {12.566371f, {0.0f, -15.0f, 0.0f, -1.0f, 0.0f}},   // a half turn
+        {2.0f, {0.0f, -15.0f, 0.0f, 0.87758f, -0.47943f}},
+        {-3.0f, {0.0f, -15.0f, 0.0f, 0.73169f, 0.68164f}},
+    };
+    for (const auto& c : cases) {
+        PlayerState viewer = StartPlayer(0.0f, 50.0f);
+        viewer.skid = c.skid;
+        viewer.worldMatrix._11 = 0.5f;   // what an earlier drawing left
+        viewer.worldMatrix._31 = 0.25f;
+        viewer.worldMatrix._41 = 33.0f;
+        const std::string what = "own ship with skid " + std::to_string(c.skid);
+        D3DMATRIX drawn = DrawOnce(OwnShip, viewer, viewer);
+        gametest::ExpectPlacedAt(drawn, c.drawn, what, 1e-5f);
+        gametest::ExpectOnlyPlaceAndTurnWritten(drawn, what);
+        EXPECT_EQ(viewer.worldMatrix._11, 0.5f) << "the lean is not kept";
+        EXPECT_EQ(viewer.worldMatrix._31, 0.25f);
+        EXPECT_EQ(viewer.worldMatrix._13, 0.0f);
+        EXPECT_EQ(viewer.worldMatrix._33, 1.0f);
+        EXPECT_EQ(viewer.worldMatrix._41, 0.0f);
+        EXPECT_EQ(viewer.worldMatrix._42, -15.0f);
+        EXPECT_EQ(viewer.worldMatrix._43, 0.0f);
+    }
 }
 
-TEST_F(Scene, OtherShipHeightRewritten) {
-    PlayerState viewer = StartPlayer(0.0f, 50.0f);
-    PlayerState other = StartPlayer(0.0f, -50.0f);
-    other.worldMatrix._42 = -18.0f;
-    other.heading = 1.0f;
-    viewer.heading = 0.25f;
-    D3DMATRIX drawn = DrawOnce(DrawOpponentShip, viewer, other);
-    EXPECT_EQ(drawn._42, -15.0f);
-    EXPECT_FLOAT_EQ(drawn._11, std::cos(-0.75f));
-    EXPECT_FLOAT_EQ(drawn._41, (float)(100.0 * std::sin(0.25)));
+TEST_F(Scene, OtherShipTurnsWithBothHeadings) {
+    // Viewer and other ship: stored place and heading; where the other ship is drawn.
+    struct {
+        float viewerX, viewerZ, viewerHeading, otherX, otherZ, otherHeading;
+        gametest::Placement drawn;
+    } cases[] = {
+        {0.0f, 50.0f, 0.0f, 0.0f, -50.0f, 0.0f, {0.0f, -15.0f, 100.0f, 1.0f, 0.0f}},
+        {30.0f, -40.0f, 0.5f, -10.0f, 20.0f, 2.0f, {6.3378f, -15.0f, -71.8320f, 0.07074f, -0.99749f}},
+        {-10.0f, 20.0f, 2.0f, 30.0f, -40.0f, 0.5f, {71.2037f, -15.0f, 11.4031f, 0.07074f, 0.99749f}},
+    };
+    for (const auto& c : cases) {
+        PlayerState viewer = StartPlayer(c.viewerX, c.viewerZ);
+        viewer.heading = c.viewerHeading;
+        PlayerState other = StartPlayer(c.otherX, c.otherZ);
+        other.heading = c.otherHeading;
+        other.skid = 3.0f;                 // not drawn
+        other.worldMatrix._42 = -18.0f;   // as its engine glows leave it
+        other.worldMatrix._11 = 0.5f;
+        D3DMATRIX drawn = DrawOnce(DrawOpponentShip, viewer, other);
+        const std::string what = "other ship seen at heading " + std::to_string(c.viewerHeading);
+        gametest::ExpectPlacedAt(drawn, c.drawn, what);
+        gametest::ExpectOnlyPlaceAndTurnWritten(drawn, what);
+    }
 }
 
 }  // namespace

@@ -25,6 +25,48 @@ TEST(Steering, FirstFrameFromRestTurnsNothingYet) {
     EXPECT_FLOAT_EQ(ship.skid, 0.1f);
 }
 
+// One call from a given turn: each row of the steering, and the skid's bound
+// at 0 for the rows that bring a turn back.
+struct RowCase {
+    const char* name;
+    ControlState controls;
+    float turnRate, skid;
+    float heading, turnRateAfter, skidAfter;   // the heading starts at 1.0
+};
+
+const RowCase kRowCases[] = {
+    {"left held turns further left", kLeftHeld, 0.5f, 1.0f, 1.01f, 0.7f, 1.1f},
+    {"right held turns further right", kRightHeld, -0.5f, -1.0f, 0.99f, -0.7f, -1.1f},
+    {"right held against a left turn", kRightHeld, 0.5f, 1.0f, 1.01f, 0.3f, 0.9f},
+    {"right held against a left turn, skid held at 0", kRightHeld, 0.5f, 0.05f, 1.01f, 0.3f, 0.0f},
+    {"right held against a left turn, skid from the other side", kRightHeld, 0.5f, -2.0f, 1.01f, 0.3f, 0.0f},
+    {"left released", kLeftReleased, 0.5f, 1.0f, 1.01f, 0.3f, 0.9f},
+    {"left released, skid held at 0", kLeftReleased, 0.5f, 0.05f, 1.01f, 0.3f, 0.0f},
+    {"left held against a right turn", kLeftHeld, -0.5f, -1.0f, 0.99f, -0.3f, -0.9f},
+    {"left held against a right turn, skid held at 0", kLeftHeld, -0.5f, -0.05f, 0.99f, -0.3f, 0.0f},
+    {"left held against a right turn, skid from the other side", kLeftHeld, -0.5f, 3.0f, 0.99f, -0.3f, 0.0f},
+    {"right released", kRightReleased, -0.5f, -1.0f, 0.99f, -0.3f, -0.9f},
+    {"right released, skid held at 0", kRightReleased, -0.5f, -0.05f, 0.99f, -0.3f, 0.0f},
+    {"left released while turning right", kLeftReleased, -0.5f, -1.0f, 1.0f, -0.5f, -1.0f},
+    {"right released while turning left", kRightReleased, 0.5f, 1.0f, 1.0f, 0.5f, 1.0f},
+};
+
+class SteeringRows : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(SteeringRows, OneCall) {
+    const RowCase& c = GetParam();
+    PlayerState ship = StartPlayer(0.0f, 50.0f);
+    ship.heading = 1.0f;
+    ship.turnRate = c.turnRate;
+    ship.skid = c.skid;
+    SteerShip(&c.controls, &ship);
+    EXPECT_NEAR(ship.heading, c.heading, 1e-6f) << c.name;
+    EXPECT_NEAR(ship.turnRate, c.turnRateAfter, 1e-6f) << c.name;
+    EXPECT_NEAR(ship.skid, c.skidAfter, 1e-6f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steering, SteeringRows, ::testing::ValuesIn(kRowCases), gametest::CaseName());
+
 TEST(Steering, IdleChangesNothing) {
     PlayerState ship = StartPlayer(0.0f, 50.0f);
     ship.turnRate = 3.0f;

@@ -3,6 +3,7 @@
 
 namespace {
 
+using gametest::kMazeFaces;
 using gametest::StartPlayer;
 
 struct ContactCase {
@@ -36,26 +37,14 @@ TEST_P(RowZeroContact, UndoAppliedOnlyOnContact) {
     EXPECT_FLOAT_EQ(scratch[1], -c.along) << "the along coordinate is never changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, RowZeroContact, ::testing::ValuesIn(kRowZeroCases),
-                         [](const ::testing::TestParamInfo<ContactCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; p++)
-                                 if (isalnum((unsigned char)*p)) name += *p;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Walls, RowZeroContact, ::testing::ValuesIn(kRowZeroCases), gametest::CaseName());
 
-TEST(Walls, TableHoldsThirtyFacesOfTheElevenSlabs) {
-    // Spot checks of each group's first and last rows.
-    EXPECT_EQ(g_Walls[0].end0, -90.0f);
-    EXPECT_EQ(g_Walls[6].line, 190.0f);
-    EXPECT_EQ(g_Walls[7].end1, 200.0f);
-    EXPECT_EQ(g_Walls[14].end0, -240.0f);
-    EXPECT_EQ(g_Walls[15].end1, -200.0f);
-    EXPECT_EQ(g_Walls[22].line, -240.0f);
-    EXPECT_EQ(g_Walls[23].end0, 200.0f);
-    EXPECT_EQ(g_Walls[29].line, 190.0f);
-    // Every face lies on a side of a slab, so its line is 10 from its twin's or on the outside.
-    for (const WallSegment& wall : g_Walls) EXPECT_NE(wall.end0, wall.end1);
+TEST(Walls, TableHoldsTheThirtyFacesOfTheMaze) {
+    for (int row = 0; row < 30; row++) {
+        EXPECT_EQ(g_Walls[row].end0, kMazeFaces[row].end0) << "row " << row;
+        EXPECT_EQ(g_Walls[row].end1, kMazeFaces[row].end1) << "row " << row;
+        EXPECT_EQ(g_Walls[row].line, kMazeFaces[row].line) << "row " << row;
+    }
 }
 
 TEST(Walls, OnlyTheFirstTouchedRowOfAGroupCounts) {
