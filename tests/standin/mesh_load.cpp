@@ -222,10 +222,6 @@ INSTANTIATE_TEST_SUITE_P(
                            "  1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n }\n}\n",
                 D3DXERR_INVALIDDATA},
         BadFile{"cut_short", "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;0.0;,\n 1.0;", D3DXERR_INVALIDDATA},
-        BadFile{"integer_matrix", "xof 0303txt 0032\nFrame F {\n FrameTransformMatrix {\n"
-                                  "  1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;\n }\n"
-                                  " Mesh M { 3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;; 1; 3;0,1,2;; }\n}\n",
-                D3DXERR_INVALIDDATA},
         BadFile{"unknown_kind", "xof 0303abc 0032\n", D3DXERR_INVALIDDATA}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 

@@ -1,6 +1,7 @@
 // D3DXLoadMeshFromXA: a .x file's meshes, merged, with its materials.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 #include <d3dx9mesh.h>
 #include "d3dx/mesh_buffer.h"
@@ -45,11 +46,21 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR fileName, DWORD options, IDirect3DDevic
         std::fprintf(stderr, "D3DXLoadMeshFromXA: no file name, device or mesh slot\n");
         return D3DERR_INVALIDCALL;
     }
-    standin::ImportedMesh data;
-    HRESULT result = standin::ImportXFile(fileName, &data);
-    if (FAILED(result)) return result;
-    if (materials) *materials = MakeMaterialBuffer(data.materials);
-    if (materialCount) *materialCount = static_cast<DWORD>(data.materials.size());
-    *mesh = new standin::MeshObject(device, options, std::move(data));
+    // Running out of memory anywhere in here fails the call, as the platform's loader does.
+    ID3DXBuffer* buffer = nullptr;
+    try {
+        standin::ImportedMesh data;
+        HRESULT result = standin::ImportXFile(fileName, &data);
+        if (FAILED(result)) return result;
+        if (materials) buffer = MakeMaterialBuffer(data.materials);
+        DWORD count = static_cast<DWORD>(data.materials.size());
+        *mesh = new standin::MeshObject(device, options, std::move(data));
+        if (materials) *materials = buffer;
+        if (materialCount) *materialCount = count;
+    } catch (const std::bad_alloc&) {
+        if (buffer) buffer->Release();
+        std::fprintf(stderr, "D3DXLoadMeshFromXA: %s: out of memory\n", fileName);
+        return E_OUTOFMEMORY;
+    }
     return D3D_OK;
 }
