@@ -65,6 +65,11 @@ bool XTextTokenizer::Next(XToken* token, std::string* why) {
         token->kind = XT_OTHER;
         return true;
     }
+    if (end_ - at_ >= 3 && std::memcmp(at_, "...", 3) == 0) {  // a template open to any object
+        at_ += 3;
+        token->kind = XT_OTHER;
+        return true;
+    }
     if (c == '<') {
         const char* close = static_cast<const char*>(std::memchr(at_, '>', size_t(end_ - at_)));
         if (!close) {
