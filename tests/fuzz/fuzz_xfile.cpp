@@ -5,9 +5,25 @@
 #include <cstring>
 #include <d3dx9.h>
 #include "fakes/fake_com_object.h"
-#include "fuzz/fuzz_folder.h"
+#include <stdlib.h>
+#include <cstdio>
+#include <string>
 
 namespace {
+
+// The input as a file in a folder of this process's own. The working folder stays
+// as it is, so that the file names libFuzzer is given keep their meaning.
+std::string WriteMeshFile(const uint8_t* data, size_t size) {
+    static const std::string path = [] {
+        char pattern[] = "/tmp/vello_fuzz_xfile_XXXXXX";
+        return std::string(mkdtemp(pattern) ? pattern : "/tmp") + "/mesh.x";
+    }();
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        if (size) std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    return path;
+}
 
 class NullDevice : public fakes::FakeComObject<IDirect3DDevice9> {
 public:
@@ -35,7 +51,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string path = fuzz::WriteInWorkingFolder("mesh.x", data, size);
+    std::string path = WriteMeshFile(data, size);
     NullDevice device;
     ID3DXBuffer* materials = nullptr;
     DWORD count = 0;

@@ -16,6 +16,7 @@
 #include "d3dx/mesh_object.h"
 #include "fakes/data_folder.h"
 #include "fakes/recording_device.h"
+#include "standin/mesh_xfiles.h"
 
 namespace {
 
@@ -43,13 +44,11 @@ TEST_P(GameMeshes, LoadExactlyAsBefore) {
     const GameMesh& expected = GetParam();
     std::string path = DataFile(expected.file);
     fakes::RecordingDevice device;
-    ID3DXBuffer* materials = nullptr;
-    DWORD count = 0;
-    ID3DXMesh* mesh = nullptr;
-    ASSERT_EQ(D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, &device, nullptr, &materials, nullptr, &count,
-                                 &mesh),
-              D3D_OK);
-    const standin::ImportedMesh& data = dynamic_cast<standin::MeshObject*>(mesh)->Data();
+    meshtest::Loaded l;
+    meshtest::Load(path, &device, &l);
+    ASSERT_EQ(l.result, D3D_OK);
+    const standin::ImportedMesh& data = *l.data;
+    DWORD count = l.materialCount;
 
     Checksum vertexSum, geometry;
     for (const standin::MeshVertex& v : data.vertices) {
@@ -66,7 +65,7 @@ TEST_P(GameMeshes, LoadExactlyAsBefore) {
     geometry.Add(data.subsetFirst.data(), data.subsetFirst.size() * sizeof(uint32_t));
     geometry.Add(&data.parts, sizeof data.parts);
     Checksum materialSum;
-    const D3DXMATERIAL* entries = static_cast<const D3DXMATERIAL*>(materials->GetBufferPointer());
+    const D3DXMATERIAL* entries = l.Material(0);
     for (DWORD i = 0; i < count; ++i) {
         materialSum.Add(&entries[i].MatD3D, sizeof entries[i].MatD3D);
         const char* name = entries[i].pTextureFilename ? entries[i].pTextureFilename : "(none)";
@@ -97,8 +96,6 @@ TEST_P(GameMeshes, LoadExactlyAsBefore) {
         for (float n : v.normal) EXPECT_EQ(written.count(n), 1u) << n;
         for (float t : v.texcoord) EXPECT_EQ(written.count(t), 1u) << t;
     }
-    materials->Release();
-    mesh->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, GameMeshes,

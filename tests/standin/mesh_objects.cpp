@@ -14,9 +14,17 @@ using meshtest::Load;
 using meshtest::Loaded;
 using meshtest::WriteTemp;
 
+// A device, and what the loader gave from a file on it.
+class MeshFile : public ::testing::Test {
+protected:
+    void LoadFile(const char* name, const std::vector<uint8_t>& bytes) { Load(WriteTemp(name, bytes), &device, &l); }
+    fakes::RecordingDevice device;
+    Loaded l;
+};
+
 const char kTriangle[] = "3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;; 1; 3;0,1,2;;";
 
-TEST(MeshMaterials, ReferencedAndInlineMaterialsKeepTheListsOrder) {
+TEST_F(MeshFile, ReferencedAndInlineMaterialsKeepTheListsOrder) {
     const char text[] =
         "xof 0303txt 0032\n"
         "template Material { <3D82AB4D-62DA-11cf-AB39-0020AF71E433> ColorRGBA faceColor; [...] }\n"
@@ -26,9 +34,7 @@ TEST(MeshMaterials, ReferencedAndInlineMaterialsKeepTheListsOrder) {
         "Mesh M { 4; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;, 1.0;1.0;0.0;; 2; 3;0,1,2;, 3;1,3,2;;\n"
         " MeshMaterialList { 3; 2; 2,0;; { Blue } Material { 0.0;1.0;0.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; } {Red} }\n"
         "}\n";
-    fakes::RecordingDevice device;
-    Loaded l;
-    Load(WriteTemp("referenced.x", Bytes(text)), &device, &l);
+    LoadFile("referenced.x", Bytes(text));
     ASSERT_EQ(l.result, D3D_OK);
     ASSERT_EQ(l.materialCount, 3u);
     EXPECT_FLOAT_EQ(l.Material(0)->MatD3D.Diffuse.b, 1.0f);
@@ -45,25 +51,21 @@ TEST(MeshMaterials, ReferencedAndInlineMaterialsKeepTheListsOrder) {
     EXPECT_FLOAT_EQ(l.Corner(2, 0, 1).position[1], 1.0f);
 }
 
-TEST(MeshMaterials, FacesPastTheLastIndexKeepTheLastMaterial) {
+TEST_F(MeshFile, FacesPastTheLastIndexKeepTheLastMaterial) {
     const char text[] =
         "xof 0303txt 0032\n"
         "Mesh M { 4; 0;0;0;, 0;1;0;, 1;0;0;, 1;1;0;; 3; 3;0,1,2;, 3;1,3,2;, 3;0,3,2;;\n"
         " MeshMaterialList { 2; 2; 0, 1;;\n"
         "  Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } Material { 0;1;0;1;; 0; 0;0;0;; 0;0;0;; } }\n"
         "}\n";
-    fakes::RecordingDevice device;
-    Loaded l;
-    Load(WriteTemp("carry_on.x", Bytes(text)), &device, &l);
+    LoadFile("carry_on.x", Bytes(text));
     ASSERT_EQ(l.result, D3D_OK);
     EXPECT_EQ(l.Triangles(0), 1u);
     EXPECT_EQ(l.Triangles(1), 2u);
 }
 
-TEST(MeshMaterials, AMeshWithoutAListIsOnePlainGreySubset) {
-    fakes::RecordingDevice device;
-    Loaded l;
-    Load(WriteTemp("plain.x", Bytes(std::string("xof 0303txt 0032\nMesh M { ") + kTriangle + " }\n")), &device, &l);
+TEST_F(MeshFile, AMeshWithoutAListIsOnePlainGreySubset) {
+    LoadFile("plain.x", Bytes(std::string("xof 0303txt 0032\nMesh M { ") + kTriangle + " }\n"));
     ASSERT_EQ(l.result, D3D_OK);
     ASSERT_EQ(l.materialCount, 1u);
     EXPECT_FLOAT_EQ(l.Material(0)->MatD3D.Diffuse.r, 0.5f);
@@ -72,13 +74,11 @@ TEST(MeshMaterials, AMeshWithoutAListIsOnePlainGreySubset) {
     EXPECT_EQ(l.Triangles(0), 1u);
 }
 
-TEST(MeshFrames, WholeNumberMatricesAreMatrices) {
+TEST_F(MeshFile, WholeNumberMatricesAreMatrices) {
     const char text[] =
         "xof 0303txt 0032\nFrame F {\n FrameTransformMatrix {\n  1,0,0,0,0,1,0,0,0,0,1,0,10,0,-3,1;;\n }\n"
         " Mesh M { 3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;; 1; 3;0,1,2;; }\n}\n";
-    fakes::RecordingDevice device;
-    Loaded l;
-    Load(WriteTemp("integer_matrix.x", Bytes(text)), &device, &l);
+    LoadFile("integer_matrix.x", Bytes(text));
     ASSERT_EQ(l.result, D3D_OK);
     EXPECT_FLOAT_EQ(l.Corner(0, 0, 2).position[0], 11.0f);
     EXPECT_FLOAT_EQ(l.Corner(0, 0, 2).position[2], -3.0f);
@@ -86,27 +86,23 @@ TEST(MeshFrames, WholeNumberMatricesAreMatrices) {
 
 // A mirroring frame (x scaled by -2) turns the normal (1, 0, 0) to (-1, 0, 0),
 // and one written after the mesh still applies to it.
-TEST(MeshFrames, AMirrorTurnsNormalsWithItWhereverTheMatrixStands) {
+TEST_F(MeshFile, AMirrorTurnsNormalsWithItWhereverTheMatrixStands) {
     const char text[] =
         "xof 0303txt 0032\nFrame F {\n"
         " Mesh M { 3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;; 1; 3;0,1,2;;\n"
         "  MeshNormals { 1; 1.0;0.0;0.0;; 1; 3;0,0,0;; } }\n"
         " FrameTransformMatrix { -2.0,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n}\n";
-    fakes::RecordingDevice device;
-    Loaded l;
-    Load(WriteTemp("mirror.x", Bytes(text)), &device, &l);
+    LoadFile("mirror.x", Bytes(text));
     ASSERT_EQ(l.result, D3D_OK);
     EXPECT_FLOAT_EQ(l.Corner(0, 0, 2).position[0], -2.0f);
     EXPECT_FLOAT_EQ(l.Corner(0, 0, 0).normal[0], -1.0f);
     EXPECT_FLOAT_EQ(l.Corner(0, 0, 0).normal[1], 0.0f);
 }
 
-TEST(MeshVertices, VertexColoursTakeThePlaceOfWhite) {
+TEST_F(MeshFile, VertexColoursTakeThePlaceOfWhite) {
     std::string text = std::string("xof 0303txt 0032\nMesh M { ") + kTriangle +
                        " MeshVertexColors { 2; 0;1.0;0.0;0.0;0.5;;, 2;0.0;0.0;1.0;1.0;;; } }\n";
-    fakes::RecordingDevice device;
-    Loaded l;
-    Load(WriteTemp("colours.x", Bytes(text)), &device, &l);
+    LoadFile("colours.x", Bytes(text));
     ASSERT_EQ(l.result, D3D_OK);
     EXPECT_EQ(l.data->parts, DWORD(standin::MESH_HAS_DIFFUSE));
     EXPECT_EQ(l.Corner(0, 0, 0).diffuse, 0x80FF0000u);
@@ -114,22 +110,20 @@ TEST(MeshVertices, VertexColoursTakeThePlaceOfWhite) {
     EXPECT_EQ(l.Corner(0, 0, 2).diffuse, 0xFF0000FFu);
 }
 
-TEST(MeshObjects, TemplatesCommentsAndUnknownObjectsAreSkipped) {
+TEST_F(MeshFile, TemplatesCommentsAndUnknownObjectsAreSkipped) {
     std::string text = std::string(
         "xof 0303txt 0032\n"
         "template Thing {\n <3D82AB43-62DA-11cf-AB39-0020AF71E433>\n DWORD n;\n array FLOAT v[n];\n}\n"
         "# a comment\nThing bar { 2; 1.0, 2.0; { Inner { 7; } } }\nHeader { 1; 0; 1; }\n"
         "Frame F { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; } { SomeMesh }\n"
         " Mesh M { ") + kTriangle + " // the one face\n  MeshFaceWraps { 0; } VertexDuplicationIndices { 3; 3; 0, 1, 2; } }\n}\n";
-    fakes::RecordingDevice device;
-    Loaded l;
-    Load(WriteTemp("skipped.x", Bytes(text)), &device, &l);
+    LoadFile("skipped.x", Bytes(text));
     ASSERT_EQ(l.result, D3D_OK);
     EXPECT_EQ(l.mesh->GetNumFaces(), 1u);
 }
 
 // A binary string's separator may be written 32 bits wide.
-TEST(MeshObjects, ABinaryStringsWideSeparatorIsRead) {
+TEST_F(MeshFile, ABinaryStringsWideSeparatorIsRead) {
     XMesh m;
     m.name = "M";
     m.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
@@ -140,9 +134,7 @@ TEST(MeshObjects, ABinaryStringsWideSeparatorIsRead) {
     const char name[] = "wide.bmp";
     auto at = std::search(bytes.begin(), bytes.end(), name, name + 8) + 8;
     at = bytes.insert(at + 2, {0, 0});
-    fakes::RecordingDevice device;
-    Loaded l;
-    Load(WriteTemp("wide.x", bytes), &device, &l);
+    LoadFile("wide.x", bytes);
     ASSERT_EQ(l.result, D3D_OK);
     EXPECT_STREQ(l.Material(0)->pTextureFilename, "wide.bmp");
 }

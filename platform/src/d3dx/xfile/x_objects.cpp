@@ -223,39 +223,56 @@ bool XObjectReader::ReadMatrix(std::array<float, 16>* matrix) {
            ReadChildren("a FrameTransformMatrix", NoChild, NoReference);
 }
 
+// A count, then that many vectors of three numbers.
+bool XObjectReader::ReadVectors(std::vector<std::array<float, 3>>* vectors, const char* what, const char* one) {
+    uint32_t count = 0;
+    if (!ReadCount(&count, 3, what)) return false;
+    vectors->resize(count);
+    for (std::array<float, 3>& v : *vectors)
+        if (!ReadFloats(v.data(), 3, one)) return false;
+    return true;
+}
+
+// A count of faces, then each face's count of corners and its indices, each
+// below `limit`, into the list of `what`.
+bool XObjectReader::ReadFaces(const char* face, uint32_t limit, const char* what, std::vector<uint32_t>* sizes,
+                              std::vector<uint32_t>* corners) {
+    uint32_t faces = 0;
+    if (!ReadCount(&faces, 1, "faces")) return false;
+    sizes->resize(faces);
+    for (uint32_t f = 0; f < faces; ++f) {
+        if (!ReadCount(&(*sizes)[f], 1, "corners of a face")) return false;
+        for (uint32_t k = 0; k < (*sizes)[f]; ++k) {
+            uint32_t index = 0;
+            if (!ReadInteger(&index, "a face's corner")) return false;
+            if (index >= limit)
+                return Fail(std::string(face) + " " + std::to_string(f) + " names " + what + " " + std::to_string(index) +
+                            " of " + std::to_string(limit));
+            corners->push_back(index);
+        }
+    }
+    return true;
+}
+
 bool XObjectReader::ReadMesh() {
     if (!OpenObject("a Mesh", nullptr)) return false;
     XMeshData mesh;
     mesh.matrix = Identity();
-    uint32_t vertices = 0, faces = 0;
-    if (!ReadCount(&vertices, 3, "vertices")) return false;
-    mesh.positions.resize(vertices);
-    for (std::array<float, 3>& p : mesh.positions)
-        if (!ReadFloats(p.data(), 3, "a vertex")) return false;
-    if (!ReadCount(&faces, 1, "faces")) return false;
-    mesh.faceSizes.resize(faces);
-    for (uint32_t f = 0; f < faces; ++f) {
-        if (!ReadCount(&mesh.faceSizes[f], 1, "corners of a face")) return false;
-        for (uint32_t k = 0; k < mesh.faceSizes[f]; ++k) {
-            uint32_t index = 0;
-            if (!ReadInteger(&index, "a face's corner")) return false;
-            if (index >= vertices)
-                return Fail("face " + std::to_string(f) + " names vertex " + std::to_string(index) + " of " +
-                            std::to_string(vertices));
-            mesh.faceCorners.push_back(index);
-        }
-    }
+    if (!ReadVectors(&mesh.positions, "vertices", "a vertex") ||
+        !ReadFaces("face", uint32_t(mesh.positions.size()), "vertex", &mesh.faceSizes, &mesh.faceCorners))
+        return false;
     bool hasList = false;
     auto child = [&](const XToken& type) {
         if (Is(type, "MeshNormals")) return ReadNormals(&mesh) ? 1 : -1;
         if (Is(type, "MeshTextureCoords")) return ReadTexcoords(&mesh) ? 1 : -1;
         if (Is(type, "MeshVertexColors")) return ReadColours(&mesh) ? 1 : -1;
-        if (Is(type, "MeshMaterialList")) {
-            if (hasList) return Fail("a mesh has a second material list") ? 1 : -1;
-            hasList = true;
-            return ReadMaterialList(&mesh) ? 1 : -1;
+        if (!Is(type, "MeshMaterialList")) return 0;
+        if (hasList) {
+            Fail("a mesh has a second material list");
+            return -1;
         }
-        return 0;
+        hasList = true;
+        return ReadMaterialList(&mesh) ? 1 : -1;
     };
     if (!ReadChildren("a Mesh", child, NoReference)) return false;
     scene_->meshes.push_back(std::move(mesh));
@@ -265,31 +282,18 @@ bool XObjectReader::ReadMesh() {
 // Normals, and for every face of the mesh the normal of each of its corners.
 bool XObjectReader::ReadNormals(XMeshData* mesh) {
     if (!OpenObject("MeshNormals", nullptr)) return false;
-    uint32_t count = 0, faces = 0;
-    if (!ReadCount(&count, 3, "normals")) return false;
-    mesh->normals.resize(count);
-    for (std::array<float, 3>& n : mesh->normals)
-        if (!ReadFloats(n.data(), 3, "a normal")) return false;
-    if (!ReadCount(&faces, 1, "faces of the normals")) return false;
-    if (faces != mesh->faceSizes.size())
-        return Fail("the normals have " + std::to_string(faces) + " faces, the mesh " +
+    std::vector<uint32_t> sizes;
+    mesh->normalCorners.clear();
+    if (!ReadVectors(&mesh->normals, "normals", "a normal") ||
+        !ReadFaces("normals face", uint32_t(mesh->normals.size()), "normal", &sizes, &mesh->normalCorners))
+        return false;
+    if (sizes.size() != mesh->faceSizes.size())
+        return Fail("the normals have " + std::to_string(sizes.size()) + " faces, the mesh " +
                     std::to_string(mesh->faceSizes.size()));
-    mesh->normalCorners.reserve(mesh->faceCorners.size());
-    for (uint32_t f = 0; f < faces; ++f) {
-        uint32_t corners = 0;
-        if (!ReadCount(&corners, 1, "corners of a normals face")) return false;
-        if (corners != mesh->faceSizes[f])
-            return Fail("normals face " + std::to_string(f) + " has " + std::to_string(corners) + " corners, the face " +
-                        std::to_string(mesh->faceSizes[f]));
-        for (uint32_t k = 0; k < corners; ++k) {
-            uint32_t index = 0;
-            if (!ReadInteger(&index, "a normals face's corner")) return false;
-            if (index >= count)
-                return Fail("normals face " + std::to_string(f) + " names normal " + std::to_string(index) + " of " +
-                            std::to_string(count));
-            mesh->normalCorners.push_back(index);
-        }
-    }
+    for (size_t f = 0; f < sizes.size(); ++f)
+        if (sizes[f] != mesh->faceSizes[f])
+            return Fail("normals face " + std::to_string(f) + " has " + std::to_string(sizes[f]) +
+                        " corners, the face " + std::to_string(mesh->faceSizes[f]));
     return ReadChildren("MeshNormals", NoChild, NoReference);
 }
 

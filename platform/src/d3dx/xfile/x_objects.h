@@ -32,6 +32,9 @@ private:
 
     bool ReadFrame(int depth);
     bool ReadMatrix(std::array<float, 16>* matrix);
+    bool ReadVectors(std::vector<std::array<float, 3>>* vectors, const char* what, const char* one);
+    bool ReadFaces(const char* face, uint32_t limit, const char* what, std::vector<uint32_t>* sizes,
+                   std::vector<uint32_t>* corners);
     bool ReadMesh();
     bool ReadNormals(XMeshData* mesh);
     bool ReadTexcoords(XMeshData* mesh);
