@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 5: the file ends before a vertex"},
         BadFile{"unknown_kind", "xof 0303abc 0032\n", D3DXERR_INVALIDDATA, "unknown .x format"},
         BadFile{"float_size", "xof 0303txt 0016\n", D3DXERR_INVALIDDATA, "unknown float size"},
-        // A corner one past the last vertex, the read past the array that Assimp made.
+        // A corner one past the last vertex: refused, never read.
         BadFile{"corner_past_end", "xof 0303txt 0032\nMesh M {\n 3; 0;0;0;, 0;1;0;, 1;0;0;;\n 1; 3;0,1,3;;\n}\n",
                 D3DXERR_INVALIDDATA, "line 4: face 0 names vertex 3 of 3"},
         // 84 million vertices declared in a few bytes: refused before anything is made.

@@ -44,7 +44,6 @@ ImportedMaterial DefaultMaterial() {
     m.material.Specular = D3DCOLORVALUE{0.0f, 0.0f, 0.0f, 1.0f};
     m.material.Emissive = D3DCOLORVALUE{0.0f, 0.0f, 0.0f, 1.0f};
     m.material.Power = 1.0f;
-    m.hasTexture = false;
     return m;
 }
 

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 #include <d3dx9mesh.h>
 #include "d3dx/mesh_buffer.h"
@@ -10,24 +12,24 @@
 
 namespace {
 
-// The D3DXMATERIAL entries, then the texture names they point at.
+// The D3DXMATERIAL entries, then the texture names they point at, each name
+// once however many entries share it.
 ID3DXBuffer* MakeMaterialBuffer(const std::vector<standin::ImportedMaterial>& materials) {
-    size_t names = 0;
+    std::unordered_map<const std::string*, size_t> placed;  // name -> its offset after the table
+    size_t table = materials.size() * sizeof(D3DXMATERIAL), names = 0;
     for (const standin::ImportedMaterial& m : materials)
-        if (m.hasTexture) names += m.textureFile.size() + 1;
-    size_t table = materials.size() * sizeof(D3DXMATERIAL);
-    std::vector<unsigned char> bytes(table + names);
-    auto* buffer = new standin::MeshBuffer(std::move(bytes));
+        if (m.textureFile && placed.emplace(m.textureFile.get(), names).second) names += m.textureFile->size() + 1;
+    auto* buffer = new standin::MeshBuffer(std::vector<unsigned char>(table + names));
     unsigned char* base = static_cast<unsigned char*>(buffer->GetBufferPointer());
     auto* entries = reinterpret_cast<D3DXMATERIAL*>(base);
-    char* name = reinterpret_cast<char*>(base + table);
     for (size_t i = 0; i < materials.size(); ++i) {
         entries[i].MatD3D = materials[i].material;
         entries[i].pTextureFilename = nullptr;
-        if (!materials[i].hasTexture) continue;
-        std::memcpy(name, materials[i].textureFile.c_str(), materials[i].textureFile.size() + 1);
+        if (!materials[i].textureFile) continue;
+        const std::string& file = *materials[i].textureFile;
+        char* name = reinterpret_cast<char*>(base + table + placed[&file]);
+        std::memcpy(name, file.c_str(), file.size() + 1);
         entries[i].pTextureFilename = name;
-        name += materials[i].textureFile.size() + 1;
     }
     return buffer;
 }

@@ -376,9 +376,8 @@ bool XObjectReader::ReadMaterial(ImportedMaterial* m) {
     m->material.Power = values[4];
     m->material.Specular = D3DCOLORVALUE{values[5], values[6], values[7], 1.0f};
     m->material.Emissive = D3DCOLORVALUE{values[8], values[9], values[10], 1.0f};
-    m->hasTexture = false;
     auto child = [&](const XToken& type) {
-        if (!Is(type, "TextureFilename") || m->hasTexture) return 0;
+        if (!Is(type, "TextureFilename") || m->textureFile) return 0;
         return ReadTextureFilename(m) ? 1 : -1;
     };
     if (!ReadChildren("a Material", child, NoReference)) return false;
@@ -391,8 +390,7 @@ bool XObjectReader::ReadTextureFilename(ImportedMaterial* m) {
     XToken token;
     if (!TakeValue(&token, "a texture file name")) return false;
     if (token.kind != XT_STRING) return Fail("expected a string for a texture file name");
-    m->textureFile = token.Text();
-    m->hasTexture = !m->textureFile.empty();
+    if (token.length > 0) m->textureFile = std::make_shared<const std::string>(token.Text());
     return ReadChildren("a TextureFilename", NoChild, NoReference);
 }
 

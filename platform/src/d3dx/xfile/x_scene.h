@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -11,10 +12,11 @@
 
 namespace standin {
 
+// A material named once and used by many references holds one copy of its
+// texture file's name.
 struct ImportedMaterial {
     D3DMATERIAL9 material;
-    bool hasTexture;
-    std::string textureFile;  // exactly as the file names it
+    std::shared_ptr<const std::string> textureFile;  // exactly as the file names it; none: no texture
 };
 
 struct XMeshData {
