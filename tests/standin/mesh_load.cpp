@@ -248,6 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unclosed_string", "xof 0303txt 0032\nMaterial { 1;0;0;1;; 0; 0;0;0;; 0;0;0;;\n"
                                    " TextureFilename { \"a.bmp; } }\n",
                 D3DXERR_INVALIDDATA, "line 3: a string has no closing quote"},
+        BadFile{"long_texture_name", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                                     " MeshMaterialList { 1; 1; 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;;\n"
+                                     "  TextureFilename { \""
+                                     "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+                                     "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+                                     "012345678901234567890123456789012345678901234567890123456789\"; } } }\n}\n",
+                D3DXERR_INVALIDDATA, "line 4: a texture file name of 260 characters, more than 259"},
         BadFile{"deep_frames", "xof 0303txt 0032\n"
                                "Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{"
                                "Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{"

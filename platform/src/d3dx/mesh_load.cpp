@@ -21,15 +21,12 @@ ID3DXBuffer* MakeMaterialBuffer(const std::vector<standin::ImportedMaterial>& ma
         if (m.textureFile && placed.emplace(m.textureFile.get(), names).second) names += m.textureFile->size() + 1;
     auto* buffer = new standin::MeshBuffer(std::vector<unsigned char>(table + names));
     unsigned char* base = static_cast<unsigned char*>(buffer->GetBufferPointer());
+    for (const auto& name : placed) std::memcpy(base + table + name.second, name.first->c_str(), name.first->size() + 1);
     auto* entries = reinterpret_cast<D3DXMATERIAL*>(base);
     for (size_t i = 0; i < materials.size(); ++i) {
         entries[i].MatD3D = materials[i].material;
-        entries[i].pTextureFilename = nullptr;
-        if (!materials[i].textureFile) continue;
-        const std::string& file = *materials[i].textureFile;
-        char* name = reinterpret_cast<char*>(base + table + placed[&file]);
-        std::memcpy(name, file.c_str(), file.size() + 1);
-        entries[i].pTextureFilename = name;
+        const std::string* file = materials[i].textureFile.get();
+        entries[i].pTextureFilename = file ? reinterpret_cast<char*>(base + table + placed[file]) : nullptr;
     }
     return buffer;
 }

@@ -7,6 +7,7 @@ namespace standin {
 namespace {
 
 const int kMostNesting = 64;  // frames in frames, and objects in the objects skipped
+const size_t kLongestFileName = 259;  // MAX_PATH less its terminating zero: what a file name can be
 
 std::array<float, 16> Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
@@ -390,6 +391,9 @@ bool XObjectReader::ReadTextureFilename(ImportedMaterial* m) {
     XToken token;
     if (!TakeValue(&token, "a texture file name")) return false;
     if (token.kind != XT_STRING) return Fail("expected a string for a texture file name");
+    if (token.length > kLongestFileName)
+        return Fail("a texture file name of " + std::to_string(token.length) + " characters, more than " +
+                    std::to_string(kLongestFileName));
     if (token.length > 0) m->textureFile = std::make_shared<const std::string>(token.Text());
     return ReadChildren("a TextureFilename", NoChild, NoReference);
 }
