@@ -18,6 +18,7 @@ std::string WriteMeshFile(const uint8_t* data, size_t size) {
         char pattern[] = "/tmp/vello_fuzz_xfile_XXXXXX";
         return std::string(mkdtemp(pattern) ? pattern : "/tmp") + "/mesh.x";
     }();
+    std::remove(path.c_str());  // a new file each time: one rewritten in place is flushed to disk
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, file);
         std::fclose(file);
