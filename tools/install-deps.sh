@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libgl-dev libopenal-dev libassimp-dev libpng-dev libjpeg-dev zlib1g-dev
+  libsdl2-dev libgl-dev libopenal-dev libpng-dev libjpeg-dev zlib1g-dev
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-i686-dev mingw-w64-x86-64-dev

@@ -1,5 +1,6 @@
 // Loading .x meshes: text, binary and compressed files give the same mesh, as
 // written; meshes under frames merge; bad files fail cleanly.
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -11,6 +12,8 @@
 
 namespace {
 
+using meshtest::Load;
+using meshtest::Loaded;
 using meshtest::WriteTemp;
 
 XMaterial Colour(float r, float g, float b, float a, const std::string& texture = "") {
@@ -32,30 +35,6 @@ XMesh Plate() {
 }
 
 std::vector<XFrame> PlateFile() { return {XFrame{"Root", XIdentity(), {Plate()}, {}}}; }
-
-struct Loaded {
-    HRESULT result = E_FAIL;
-    ID3DXBuffer* materials = nullptr;
-    DWORD materialCount = 0;
-    ID3DXMesh* mesh = nullptr;
-    const standin::ImportedMesh* data = nullptr;
-    ~Loaded() {
-        if (materials) materials->Release();
-        if (mesh) mesh->Release();
-    }
-    D3DXMATERIAL* Material(DWORD i) { return static_cast<D3DXMATERIAL*>(materials->GetBufferPointer()) + i; }
-    // Corner k of triangle t of subset s.
-    const standin::MeshVertex& Corner(DWORD s, UINT t, int k) const {
-        return data->vertices[data->indices[3 * (data->subsetFirst[s] + t) + k]];
-    }
-    UINT Triangles(DWORD s) const { return data->subsetFirst[s + 1] - data->subsetFirst[s]; }
-};
-
-void Load(const std::string& path, IDirect3DDevice9* device, Loaded* out) {
-    out->result = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, device, nullptr, &out->materials, nullptr,
-                                     &out->materialCount, &out->mesh);
-    if (out->mesh) out->data = &dynamic_cast<standin::MeshObject*>(out->mesh)->Data();
-}
 
 void ExpectPosition(const standin::MeshVertex& v, const std::array<float, 3>& p) {
     EXPECT_FLOAT_EQ(v.position[0], p[0]);
@@ -84,6 +63,7 @@ struct FormatCase {
 
 std::vector<uint8_t> TextPlate() { return meshtest::Bytes(XTextFile(PlateFile())); }
 std::vector<uint8_t> BinaryPlate() { return meshtest::XBinaryFile(PlateFile()); }
+std::vector<uint8_t> DoubleBinaryPlate() { return meshtest::XBinaryFile(PlateFile(), 8); }
 std::vector<uint8_t> CompressedBinaryPlate() { return meshtest::XCompressed(BinaryPlate()); }
 std::vector<uint8_t> CompressedTextPlate() { return meshtest::XCompressed(TextPlate()); }
 
@@ -129,6 +109,7 @@ TEST_P(EveryForm, LoadsTheFacesMaterialsAndTexturesAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, EveryForm,
                          ::testing::Values(FormatCase{"text", TextPlate}, FormatCase{"binary", BinaryPlate},
+                                           FormatCase{"binary64", DoubleBinaryPlate},
                                            FormatCase{"bzip", CompressedBinaryPlate},
                                            FormatCase{"tzip", CompressedTextPlate}),
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
@@ -191,7 +172,10 @@ struct BadFile {
     const char* name;
     const char* text;  // none: no file at all
     HRESULT result;
+    const char* says;  // what the one line on standard error tells, after the file's name
 };
+
+int Lines(const std::string& said) { return int(std::count(said.begin(), said.end(), '\n')); }
 
 class BadFiles : public ::testing::TestWithParam<BadFile> {};
 
@@ -211,22 +195,80 @@ TEST_P(BadFiles, FailWithNoMeshAndNoMaterials) {
     EXPECT_EQ(l.materialCount, 99u);
     EXPECT_EQ(device.references, 1u);
     EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
+    EXPECT_EQ(Lines(said), 1) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFiles,
     ::testing::Values(
-        BadFile{"missing", nullptr, E_FAIL}, BadFile{"empty", "", D3DXERR_INVALIDDATA},
-        BadFile{"not_x", "BM this is no mesh", D3DXERR_INVALIDDATA},
+        BadFile{"missing", nullptr, E_FAIL, "cannot open"},
+        BadFile{"empty", "", D3DXERR_INVALIDDATA, "not a .x file"},
+        BadFile{"not_x", "BM this is no mesh", D3DXERR_INVALIDDATA, "not a .x file"},
         BadFile{"no_mesh", "xof 0303txt 0032\nFrame F {\n FrameTransformMatrix {\n"
                            "  1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n }\n}\n",
-                D3DXERR_INVALIDDATA},
-        BadFile{"cut_short", "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;0.0;,\n 1.0;", D3DXERR_INVALIDDATA},
-        BadFile{"integer_matrix", "xof 0303txt 0032\nFrame F {\n FrameTransformMatrix {\n"
-                                  "  1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;\n }\n"
-                                  " Mesh M { 3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;; 1; 3;0,1,2;; }\n}\n",
-                D3DXERR_INVALIDDATA},
-        BadFile{"unknown_kind", "xof 0303abc 0032\n", D3DXERR_INVALIDDATA}),
+                D3DXERR_INVALIDDATA, "holds no mesh"},
+        BadFile{"cut_short", "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;0.0;,\n 1.0;", D3DXERR_INVALIDDATA,
+                "line 5: the file ends before a vertex"},
+        BadFile{"unknown_kind", "xof 0303abc 0032\n", D3DXERR_INVALIDDATA, "unknown .x format"},
+        BadFile{"float_size", "xof 0303txt 0016\n", D3DXERR_INVALIDDATA, "unknown float size"},
+        // A corner one past the last vertex: refused, never read.
+        BadFile{"corner_past_end", "xof 0303txt 0032\nMesh M {\n 3; 0;0;0;, 0;1;0;, 1;0;0;;\n 1; 3;0,1,3;;\n}\n",
+                D3DXERR_INVALIDDATA, "line 4: face 0 names vertex 3 of 3"},
+        // 84 million vertices declared in a few bytes: refused before anything is made.
+        BadFile{"huge_count", "xof 0303txt 0032\nMesh M {\n 84450000;\n 0;0;0;,\n}\n", D3DXERR_INVALIDDATA,
+                "line 3: 84450000 vertices cannot fit"},
+        BadFile{"huge_faces", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 4294967295; 3;0,1,2;; }\n",
+                D3DXERR_INVALIDDATA, "4294967295 faces cannot fit"},
+        BadFile{"normal_past_end", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                                   " MeshNormals { 1; 0;0;-1;; 1; 3;0,0,1;; }\n}\n",
+                D3DXERR_INVALIDDATA, "line 3: normals face 0 names normal 1 of 1"},
+        BadFile{"normal_faces", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                                " MeshNormals { 1; 0;0;-1;; 1; 4;0,0,0,0;; }\n}\n",
+                D3DXERR_INVALIDDATA, "normals face 0 has 4 corners, the face 3"},
+        BadFile{"texcoord_count", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                                  " MeshTextureCoords { 2; 0;0;, 1;1;; }\n}\n",
+                D3DXERR_INVALIDDATA, "2 texture coordinates for 3 vertices"},
+        BadFile{"colour_past_end", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                                   " MeshVertexColors { 1; 7;1;1;1;1;;; }\n}\n",
+                D3DXERR_INVALIDDATA, "a colour names vertex 7 of 3"},
+        BadFile{"material_past_end", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                                     " MeshMaterialList { 1; 1; 3;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } }\n}\n",
+                D3DXERR_INVALIDDATA, "line 3: face 0 names material 3 of 1"},
+        BadFile{"material_missing", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                                    " MeshMaterialList { 1; 1; 0;;\n { Nowhere }\n }\n}\n",
+                D3DXERR_INVALIDDATA, "line 4: no material named \"Nowhere\""},
+        BadFile{"materials_short", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                                   " MeshMaterialList { 2; 1; 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } }\n}\n",
+                D3DXERR_INVALIDDATA, "declares 2 materials and holds 1"},
+        BadFile{"two_lists", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                             " MeshMaterialList { 1; 1; 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } }\n"
+                             " MeshMaterialList { 1; 1; 0;; Material { 0;1;0;1;; 0; 0;0;0;; 0;0;0;; } }\n}\n",
+                D3DXERR_INVALIDDATA, "line 4: a mesh has a second material list"},
+        BadFile{"unclosed_string", "xof 0303txt 0032\nMaterial { 1;0;0;1;; 0; 0;0;0;; 0;0;0;;\n"
+                                   " TextureFilename { \"a.bmp; } }\n",
+                D3DXERR_INVALIDDATA, "line 3: a string has no closing quote"},
+        BadFile{"long_texture_name", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                                     " MeshMaterialList { 1; 1; 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;;\n"
+                                     "  TextureFilename { \""
+                                     "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+                                     "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+                                     "012345678901234567890123456789012345678901234567890123456789\"; } } }\n}\n",
+                D3DXERR_INVALIDDATA, "line 4: a texture file name of 260 characters, more than 259"},
+        BadFile{"deep_frames", "xof 0303txt 0032\n"
+                               "Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{"
+                               "Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{"
+                               "Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{"
+                               "Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{Frame{"
+                               "Frame{",
+                D3DXERR_INVALIDDATA, "frames nest too deeply"},
+        BadFile{"deep_unknown", "xof 0303txt 0032\nStuff { {{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{ }\n",
+                D3DXERR_INVALIDDATA, "objects nest too deeply"},
+        BadFile{"stray_number", "xof 0303txt 0032\n12;\n", D3DXERR_INVALIDDATA, "line 2: unexpected data outside any object"},
+        BadFile{"bad_number", "xof 0303txt 0032\nMesh M {\n 3;\n 0;0;0;, 0;1..0;0;, 1;0;0;;\n}\n", D3DXERR_INVALIDDATA,
+                "line 4: \"1..0\" is not a number"},
+        BadFile{"no_faces", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 2;0,1;; }\n", D3DXERR_INVALIDDATA,
+                "holds no faces"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 
 TEST(MeshArguments, NoMeshSlotIsRefused) {

@@ -9,6 +9,10 @@
 #include <vector>
 #include <zlib.h>
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <d3d9.h>
+#include <d3dx9.h>
+#include "d3dx/mesh_object.h"
 #include "fakes/temp_folder.h"
 #include "tools/assetgen/meshes_xfile.h"
 
@@ -17,6 +21,7 @@ namespace meshtest {
 class BinaryX {
 public:
     std::vector<uint8_t> bytes;
+    unsigned floatBytes = 4;  // or 8: doubles, for a "0064" file
 
     void Word(uint16_t v) {
         bytes.push_back(v & 0xff);
@@ -45,6 +50,14 @@ public:
         Word(7);
         Dword(static_cast<uint32_t>(v.size()));
         for (float x : v) {
+            if (floatBytes == 8) {
+                double d = x;
+                uint64_t bits;
+                std::memcpy(&bits, &d, 8);
+                Dword(uint32_t(bits));
+                Dword(uint32_t(bits >> 32));
+                continue;
+            }
             uint32_t bits;
             std::memcpy(&bits, &x, 4);
             Dword(bits);
@@ -132,9 +145,10 @@ public:
     }
 };
 
-inline std::vector<uint8_t> XBinaryFile(const std::vector<XFrame>& frames) {
+inline std::vector<uint8_t> XBinaryFile(const std::vector<XFrame>& frames, unsigned floatBytes = 4) {
     BinaryX out;
-    const char header[] = "xof 0303bin 0032";
+    out.floatBytes = floatBytes;
+    const char* header = floatBytes == 8 ? "xof 0303bin 0064" : "xof 0303bin 0032";
     out.bytes.assign(header, header + 16);
     for (const XFrame& f : frames) out.Frame(f);
     return out.bytes;
@@ -170,6 +184,31 @@ inline std::vector<uint8_t> XCompressed(const std::vector<uint8_t>& file) {
     }
     deflateEnd(&z);
     return out;
+}
+
+// What D3DXLoadMeshFromXA gave, released at the end.
+struct Loaded {
+    HRESULT result = E_FAIL;
+    ID3DXBuffer* materials = nullptr;
+    DWORD materialCount = 0;
+    ID3DXMesh* mesh = nullptr;
+    const standin::ImportedMesh* data = nullptr;
+    ~Loaded() {
+        if (materials) materials->Release();
+        if (mesh) mesh->Release();
+    }
+    D3DXMATERIAL* Material(DWORD i) { return static_cast<D3DXMATERIAL*>(materials->GetBufferPointer()) + i; }
+    // Corner k of triangle t of subset s.
+    const standin::MeshVertex& Corner(DWORD s, UINT t, int k) const {
+        return data->vertices[data->indices[3 * (data->subsetFirst[s] + t) + k]];
+    }
+    UINT Triangles(DWORD s) const { return data->subsetFirst[s + 1] - data->subsetFirst[s]; }
+};
+
+inline void Load(const std::string& path, IDirect3DDevice9* device, Loaded* out) {
+    out->result = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, device, nullptr, &out->materials, nullptr,
+                                     &out->materialCount, &out->mesh);
+    if (out->mesh) out->data = &dynamic_cast<standin::MeshObject*>(out->mesh)->Data();
 }
 
 inline std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }

@@ -1,212 +1,207 @@
+// The merge of a .x file's meshes into one: each corner becomes a vertex
+// (corners alike in every part share one), each polygon the fan of triangles
+// from its first corner, each material a subset.
 #include "d3dx/mesh_import.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <unordered_map>
-
-#include <assimp/Importer.hpp>
-#include <assimp/material.h>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
 #include <d3dx9core.h>
 
 namespace standin {
 namespace {
 
-// Assimp's .x reader turns the file right-handed, reverses every face and flips
-// v; these three steps undo exactly that, so what comes back is what was written.
-const unsigned kImportSteps = aiProcess_MakeLeftHanded | aiProcess_FlipWindingOrder |
-                              aiProcess_FlipUVs | aiProcess_ValidateDataStructure;
+const long kMostFileBytes = 256L << 20;
 
-struct Corner {
-    aiVector3D position;
-    aiVector3D normal;
-    aiVector3D texcoord;
-    aiColor4D colour;
+struct VertexKey {
+    MeshVertex v;
+    bool operator==(const VertexKey& o) const { return std::memcmp(&v, &o.v, sizeof v) == 0; }
+};
+
+struct VertexHash {
+    size_t operator()(const VertexKey& k) const {
+        uint32_t words[sizeof(MeshVertex) / 4];
+        std::memcpy(words, &k.v, sizeof words);
+        uint64_t h = 14695981039346656037ull;
+        for (uint32_t w : words) h = (h ^ w) * 1099511628211ull;
+        return size_t(h ^ (h >> 32));
+    }
 };
 
 struct Builder {
     ImportedMesh* out;
-    std::unordered_map<std::string, uint32_t> known;  // vertex bytes -> index
+    std::unordered_map<VertexKey, uint32_t, VertexHash> known;
     std::vector<std::vector<uint32_t>> subsetIndices;
-    bool colours;  // vertex colours stand in for the material only when every part has them
+    bool colours;  // vertex colours stand in for the material only when every mesh has them
 };
 
-DWORD PackColour(const aiColor4D& c) {
-    auto byte = [](float v) {
-        if (!(v > 0.0f)) return 0u;
-        if (v >= 1.0f) return 255u;
-        return static_cast<unsigned>(std::lround(v * 255.0f));
-    };
-    return (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
-}
-
-uint32_t AddVertex(Builder& b, const MeshVertex& v) {
-    std::string key(reinterpret_cast<const char*>(&v), sizeof v);
-    auto found = b.known.find(key);
-    if (found != b.known.end()) return found->second;
-    uint32_t index = static_cast<uint32_t>(b.out->vertices.size());
-    b.out->vertices.push_back(v);
-    b.known.emplace(std::move(key), index);
-    return index;
-}
-
-// A normal follows its frame's rotation and keeps the length the file gave it.
-aiVector3D TransformNormal(const aiMatrix3x3& normalMatrix, const aiVector3D& n) {
-    aiVector3D t = normalMatrix * n;
-    float before = n.Length(), after = t.Length();
-    if (after > 0.0f) t *= before / after;
-    return t;
-}
-
-MeshVertex MakeVertex(const aiMesh* mesh, unsigned i, const aiMatrix4x4& frame,
-                      const aiMatrix3x3& normalMatrix, bool colours) {
-    MeshVertex v = {};
-    aiVector3D p = frame * mesh->mVertices[i];
-    v.position[0] = p.x;
-    v.position[1] = p.y;
-    v.position[2] = p.z;
-    if (mesh->HasNormals()) {
-        aiVector3D n = TransformNormal(normalMatrix, mesh->mNormals[i]);
-        v.normal[0] = n.x;
-        v.normal[1] = n.y;
-        v.normal[2] = n.z;
-    }
-    if (mesh->HasTextureCoords(0)) {
-        v.texcoord[0] = mesh->mTextureCoords[0][i].x;
-        v.texcoord[1] = mesh->mTextureCoords[0][i].y;
-    }
-    v.diffuse = colours ? PackColour(mesh->mColors[0][i]) : 0xFFFFFFFFu;
-    return v;
-}
-
-HRESULT AddMesh(Builder& b, const aiMesh* mesh, const aiMatrix4x4& frame, const char* fileName) {
-    aiMatrix3x3 normalMatrix(frame);
-    normalMatrix.Inverse().Transpose();
-    std::vector<uint32_t>& target = b.subsetIndices[mesh->mMaterialIndex];
-    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-        const aiFace& face = mesh->mFaces[f];
-        if (face.mNumIndices < 3) continue;  // points and lines draw nothing
-        std::vector<uint32_t> corner(face.mNumIndices);
-        for (unsigned k = 0; k < face.mNumIndices; ++k) {
-            if (face.mIndices[k] >= mesh->mNumVertices) {
-                std::fprintf(stderr, "D3DXLoadMeshFromXA: %s: a face names a vertex it lacks\n", fileName);
-                return D3DXERR_INVALIDDATA;
-            }
-            corner[k] = AddVertex(b, MakeVertex(mesh, face.mIndices[k], frame, normalMatrix, b.colours));
-        }
-        // A polygon becomes the fan of triangles from its first corner.
-        for (unsigned k = 1; k + 1 < face.mNumIndices; ++k) {
-            target.push_back(corner[0]);
-            target.push_back(corner[k]);
-            target.push_back(corner[k + 1]);
-        }
-    }
-    return D3D_OK;
-}
-
-HRESULT AddNode(Builder& b, const aiScene* scene, const aiNode* node, const aiMatrix4x4& parent,
-                const char* fileName) {
-    aiMatrix4x4 frame = parent * node->mTransformation;
-    for (unsigned m = 0; m < node->mNumMeshes; ++m) {
-        const aiMesh* mesh = scene->mMeshes[node->mMeshes[m]];
-        if (mesh->HasNormals()) b.out->parts |= MESH_HAS_NORMAL;
-        if (mesh->HasTextureCoords(0)) b.out->parts |= MESH_HAS_TEXCOORD;
-        HRESULT result = AddMesh(b, mesh, frame, fileName);
-        if (FAILED(result)) return result;
-    }
-    for (unsigned c = 0; c < node->mNumChildren; ++c) {
-        HRESULT result = AddNode(b, scene, node->mChildren[c], frame, fileName);
-        if (FAILED(result)) return result;
-    }
-    return D3D_OK;
-}
-
-D3DCOLORVALUE ColourValue(const aiColor4D& c) { return D3DCOLORVALUE{c.r, c.g, c.b, c.a}; }
-
-ImportedMaterial ConvertMaterial(const aiMaterial* source) {
+// Without a material list a mesh is drawn in one plain grey.
+ImportedMaterial DefaultMaterial() {
     ImportedMaterial m = {};
-    aiColor4D diffuse(0.0f, 0.0f, 0.0f, 1.0f), specular(0.0f, 0.0f, 0.0f, 1.0f),
-        emissive(0.0f, 0.0f, 0.0f, 1.0f);
-    float power = 0.0f;
-    source->Get(AI_MATKEY_COLOR_DIFFUSE, diffuse);
-    source->Get(AI_MATKEY_COLOR_SPECULAR, specular);
-    source->Get(AI_MATKEY_COLOR_EMISSIVE, emissive);
-    source->Get(AI_MATKEY_SHININESS, power);
-    specular.a = 1.0f;
-    emissive.a = 1.0f;
-    m.material.Diffuse = ColourValue(diffuse);
-    m.material.Ambient = D3DCOLORVALUE{0.0f, 0.0f, 0.0f, 0.0f};
-    m.material.Specular = ColourValue(specular);
-    m.material.Emissive = ColourValue(emissive);
-    m.material.Power = power;
-    aiString texture;
-    if (source->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS && texture.length > 0) {
-        m.hasTexture = true;
-        m.textureFile = texture.C_Str();
-    }
+    m.material.Diffuse = D3DCOLORVALUE{0.5f, 0.5f, 0.5f, 1.0f};
+    m.material.Specular = D3DCOLORVALUE{0.0f, 0.0f, 0.0f, 1.0f};
+    m.material.Emissive = D3DCOLORVALUE{0.0f, 0.0f, 0.0f, 1.0f};
+    m.material.Power = 1.0f;
     return m;
 }
 
-bool FileOpens(const char* fileName) {
+uint32_t AddVertex(Builder& b, const MeshVertex& v) {
+    auto found = b.known.emplace(VertexKey{v}, uint32_t(b.out->vertices.size()));
+    if (found.second) b.out->vertices.push_back(v);
+    return found.first->second;
+}
+
+// The frame's transform of positions, and of normals (the inverse transpose of its
+// 3 x 3 part, as cofactors with the determinant's sign); a normal keeps the length
+// the file gave it.
+struct Transform {
+    const std::array<float, 16>* m;
+    bool identity;
+    float normal[9];
+};
+
+Transform MakeTransform(const std::array<float, 16>& m) {
+    Transform t;
+    t.m = &m;
+    t.identity = m == std::array<float, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    auto a = [&](int i, int j) { return m[4 * i + j]; };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            t.normal[3 * i + j] = a(i1, j1) * a(i2, j2) - a(i1, j2) * a(i2, j1);
+        }
+    float det = a(0, 0) * t.normal[0] + a(0, 1) * t.normal[1] + a(0, 2) * t.normal[2];
+    if (det < 0.0f)
+        for (float& c : t.normal) c = -c;
+    return t;
+}
+
+void Apply(const Transform& t, const std::array<float, 3>& p, float out[3]) {
+    const std::array<float, 16>& m = *t.m;
+    for (int j = 0; j < 3; ++j) out[j] = p[0] * m[j] + p[1] * m[4 + j] + p[2] * m[8 + j] + m[12 + j];
+}
+
+void ApplyToNormal(const Transform& t, const std::array<float, 3>& n, float out[3]) {
+    for (int j = 0; j < 3; ++j) out[j] = n[0] * t.normal[j] + n[1] * t.normal[3 + j] + n[2] * t.normal[6 + j];
+    float before = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    float after = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+    if (after > 0.0f)
+        for (int j = 0; j < 3; ++j) out[j] *= before / after;
+}
+
+MeshVertex MakeVertex(const XMeshData& mesh, const Transform& t, size_t corner, bool colours) {
+    uint32_t i = mesh.faceCorners[corner];
+    MeshVertex v = {};
+    if (t.identity) std::memcpy(v.position, mesh.positions[i].data(), sizeof v.position);
+    else Apply(t, mesh.positions[i], v.position);
+    if (!mesh.normalCorners.empty()) {
+        const std::array<float, 3>& n = mesh.normals[mesh.normalCorners[corner]];
+        if (t.identity) std::memcpy(v.normal, n.data(), sizeof v.normal);
+        else ApplyToNormal(t, n, v.normal);
+    }
+    if (!mesh.texcoords.empty()) {
+        v.texcoord[0] = mesh.texcoords[i][0];
+        v.texcoord[1] = mesh.texcoords[i][1];
+    }
+    v.diffuse = colours ? mesh.colours[i] : 0xFFFFFFFFu;
+    return v;
+}
+
+// The mesh's faces material by material, each in file order.
+void AddMesh(Builder& b, const XMeshData& mesh, uint32_t firstSubset, uint32_t materials) {
+    Transform t = MakeTransform(mesh.matrix);
+    std::vector<size_t> faceStart(mesh.faceSizes.size());
+    std::vector<uint32_t> byMaterial(size_t(materials) + 1, 0);
+    size_t corner = 0;
+    for (size_t f = 0; f < mesh.faceSizes.size(); ++f) {
+        faceStart[f] = corner;
+        corner += mesh.faceSizes[f];
+        ++byMaterial[(mesh.faceMaterials.empty() ? 0 : mesh.faceMaterials[f]) + 1];
+    }
+    for (uint32_t m = 0; m < materials; ++m) byMaterial[m + 1] += byMaterial[m];
+    std::vector<uint32_t> order(mesh.faceSizes.size());
+    for (size_t f = 0; f < mesh.faceSizes.size(); ++f)
+        order[byMaterial[mesh.faceMaterials.empty() ? 0 : mesh.faceMaterials[f]]++] = uint32_t(f);
+
+    std::vector<uint32_t> corners;
+    for (uint32_t f : order) {
+        uint32_t size = mesh.faceSizes[f];
+        if (size < 3) continue;  // points and lines draw nothing
+        std::vector<uint32_t>& target =
+            b.subsetIndices[firstSubset + (mesh.faceMaterials.empty() ? 0 : mesh.faceMaterials[f])];
+        corners.resize(size);
+        for (uint32_t k = 0; k < size; ++k) corners[k] = AddVertex(b, MakeVertex(mesh, t, faceStart[f] + k, b.colours));
+        for (uint32_t k = 1; k + 1 < size; ++k) {
+            target.push_back(corners[0]);
+            target.push_back(corners[k]);
+            target.push_back(corners[k + 1]);
+        }
+    }
+}
+
+HRESULT Refuse(const char* fileName, const std::string& why, HRESULT result) {
+    std::fprintf(stderr, "D3DXLoadMeshFromXA: %s: %s\n", fileName, why.c_str());
+    return result;
+}
+
+bool ReadFile(const char* fileName, std::vector<uint8_t>* bytes, std::string* why) {
     FILE* file = std::fopen(fileName, "rb");
-    if (!file) return false;
+    if (!file) {
+        *why = std::string("cannot open the file: ") + std::strerror(errno);
+        return false;
+    }
+    long length = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    bool ok = length >= 0 && length <= kMostFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes->resize(size_t(length));
+        ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+    }
     std::fclose(file);
-    return true;
+    if (!ok) *why = length > kMostFileBytes ? "the file is too large for a mesh" : "the file cannot be read";
+    return ok;
 }
 
 }  // namespace
 
 HRESULT ImportXFile(const char* fileName, ImportedMesh* out) {
-    if (!FileOpens(fileName)) {
-        std::fprintf(stderr, "D3DXLoadMeshFromXA: cannot open %s\n", fileName);
-        return E_FAIL;
-    }
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(fileName, kImportSteps);
-    if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
-        std::fprintf(stderr, "D3DXLoadMeshFromXA: %s is not a readable .x mesh: %s\n", fileName,
-                     importer.GetErrorString());
-        return D3DXERR_INVALIDDATA;
-    }
-    if (scene->mNumMeshes == 0) {
-        std::fprintf(stderr, "D3DXLoadMeshFromXA: %s holds no mesh\n", fileName);
-        return D3DXERR_INVALIDDATA;
-    }
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadFile(fileName, &bytes, &why)) return Refuse(fileName, why, E_FAIL);
+    XScene scene;
+    if (!ReadXScene(bytes, &scene, &why)) return Refuse(fileName, why, D3DXERR_INVALIDDATA);
+    if (scene.meshes.empty()) return Refuse(fileName, "the file holds no mesh", D3DXERR_INVALIDDATA);
 
     *out = ImportedMesh();
-    for (unsigned i = 0; i < scene->mNumMaterials; ++i)
-        out->materials.push_back(ConvertMaterial(scene->mMaterials[i]));
-
     Builder b;
     b.out = out;
-    b.colours = false;
-    b.subsetIndices.resize(out->materials.size());
-    bool colours = true;
-    for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
-        colours = colours && scene->mMeshes[i]->HasVertexColors(0);
-        if (scene->mMeshes[i]->mMaterialIndex >= out->materials.size()) {
-            std::fprintf(stderr, "D3DXLoadMeshFromXA: %s: a mesh names a material it lacks\n", fileName);
-            return D3DXERR_INVALIDDATA;
-        }
+    b.colours = true;
+    size_t corners = 0;
+    for (const XMeshData& mesh : scene.meshes) {
+        b.colours = b.colours && !mesh.colours.empty();
+        if (!mesh.normalCorners.empty()) out->parts |= MESH_HAS_NORMAL;
+        if (!mesh.texcoords.empty()) out->parts |= MESH_HAS_TEXCOORD;
+        if (mesh.materials.empty()) out->materials.push_back(DefaultMaterial());
+        else out->materials.insert(out->materials.end(), mesh.materials.begin(), mesh.materials.end());
+        corners += mesh.faceCorners.size();
     }
-    b.colours = colours;
-    if (colours) out->parts |= MESH_HAS_DIFFUSE;
+    if (b.colours) out->parts |= MESH_HAS_DIFFUSE;
+    b.subsetIndices.resize(out->materials.size());
+    b.known.reserve(corners);
+    uint32_t subset = 0;
+    for (const XMeshData& mesh : scene.meshes) {
+        uint32_t materials = mesh.materials.empty() ? 1 : uint32_t(mesh.materials.size());
+        AddMesh(b, mesh, subset, materials);
+        subset += materials;
+    }
 
-    HRESULT result = AddNode(b, scene, scene->mRootNode, aiMatrix4x4(), fileName);
-    if (FAILED(result)) return result;
-
-    for (const std::vector<uint32_t>& subset : b.subsetIndices) {
+    for (const std::vector<uint32_t>& s : b.subsetIndices) {
         out->subsetFirst.push_back(static_cast<uint32_t>(out->indices.size() / 3));
-        out->indices.insert(out->indices.end(), subset.begin(), subset.end());
+        out->indices.insert(out->indices.end(), s.begin(), s.end());
     }
     out->subsetFirst.push_back(static_cast<uint32_t>(out->indices.size() / 3));
-    if (out->indices.empty()) {
-        std::fprintf(stderr, "D3DXLoadMeshFromXA: %s holds no faces\n", fileName);
-        return D3DXERR_INVALIDDATA;
-    }
+    if (out->indices.empty()) return Refuse(fileName, "the file holds no faces", D3DXERR_INVALIDDATA);
     return D3D_OK;
 }
 

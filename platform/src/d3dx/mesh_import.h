@@ -7,14 +7,9 @@
 #include <windows.h>
 #include <d3d9.h>
 #include "d3d9/mesh_draw.h"
+#include "d3dx/xfile/x_scene.h"
 
 namespace standin {
-
-struct ImportedMaterial {
-    D3DMATERIAL9 material;
-    bool hasTexture;
-    std::string textureFile;  // exactly as the file names it
-};
 
 struct ImportedMesh {
     std::vector<MeshVertex> vertices;
@@ -26,6 +21,7 @@ struct ImportedMesh {
 
 // D3D_OK, E_FAIL for a file that cannot be opened, D3DXERR_INVALIDDATA for one
 // that cannot be read as a mesh; every failure writes one line to standard error.
+// Memory running out throws std::bad_alloc.
 HRESULT ImportXFile(const char* fileName, ImportedMesh* out);
 
 }  // namespace standin

@@ -1,6 +1,9 @@
 // D3DXLoadMeshFromXA: a .x file's meshes, merged, with its materials.
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 #include <d3dx9mesh.h>
 #include "d3dx/mesh_buffer.h"
@@ -9,24 +12,21 @@
 
 namespace {
 
-// The D3DXMATERIAL entries, then the texture names they point at.
+// The D3DXMATERIAL entries, then the texture names they point at, each name
+// once however many entries share it.
 ID3DXBuffer* MakeMaterialBuffer(const std::vector<standin::ImportedMaterial>& materials) {
-    size_t names = 0;
+    std::unordered_map<const std::string*, size_t> placed;  // name -> its offset after the table
+    size_t table = materials.size() * sizeof(D3DXMATERIAL), names = 0;
     for (const standin::ImportedMaterial& m : materials)
-        if (m.hasTexture) names += m.textureFile.size() + 1;
-    size_t table = materials.size() * sizeof(D3DXMATERIAL);
-    std::vector<unsigned char> bytes(table + names);
-    auto* buffer = new standin::MeshBuffer(std::move(bytes));
+        if (m.textureFile && placed.emplace(m.textureFile.get(), names).second) names += m.textureFile->size() + 1;
+    auto* buffer = new standin::MeshBuffer(std::vector<unsigned char>(table + names));
     unsigned char* base = static_cast<unsigned char*>(buffer->GetBufferPointer());
+    for (const auto& name : placed) std::memcpy(base + table + name.second, name.first->c_str(), name.first->size() + 1);
     auto* entries = reinterpret_cast<D3DXMATERIAL*>(base);
-    char* name = reinterpret_cast<char*>(base + table);
     for (size_t i = 0; i < materials.size(); ++i) {
         entries[i].MatD3D = materials[i].material;
-        entries[i].pTextureFilename = nullptr;
-        if (!materials[i].hasTexture) continue;
-        std::memcpy(name, materials[i].textureFile.c_str(), materials[i].textureFile.size() + 1);
-        entries[i].pTextureFilename = name;
-        name += materials[i].textureFile.size() + 1;
+        const std::string* file = materials[i].textureFile.get();
+        entries[i].pTextureFilename = file ? reinterpret_cast<char*>(base + table + placed[file]) : nullptr;
     }
     return buffer;
 }
@@ -45,11 +45,21 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR fileName, DWORD options, IDirect3DDevic
         std::fprintf(stderr, "D3DXLoadMeshFromXA: no file name, device or mesh slot\n");
         return D3DERR_INVALIDCALL;
     }
-    standin::ImportedMesh data;
-    HRESULT result = standin::ImportXFile(fileName, &data);
-    if (FAILED(result)) return result;
-    if (materials) *materials = MakeMaterialBuffer(data.materials);
-    if (materialCount) *materialCount = static_cast<DWORD>(data.materials.size());
-    *mesh = new standin::MeshObject(device, options, std::move(data));
+    // Running out of memory anywhere in here fails the call, as the platform's loader does.
+    ID3DXBuffer* buffer = nullptr;
+    try {
+        standin::ImportedMesh data;
+        HRESULT result = standin::ImportXFile(fileName, &data);
+        if (FAILED(result)) return result;
+        if (materials) buffer = MakeMaterialBuffer(data.materials);
+        DWORD count = static_cast<DWORD>(data.materials.size());
+        *mesh = new standin::MeshObject(device, options, std::move(data));
+        if (materials) *materials = buffer;
+        if (materialCount) *materialCount = count;
+    } catch (const std::bad_alloc&) {
+        if (buffer) buffer->Release();
+        std::fprintf(stderr, "D3DXLoadMeshFromXA: %s: out of memory\n", fileName);
+        return E_OUTOFMEMORY;
+    }
     return D3D_OK;
 }

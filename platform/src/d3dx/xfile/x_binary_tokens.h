@@ -1,0 +1,30 @@
+// The binary form of a .x file's body, after its 16-byte header: little-endian
+// 16-bit token codes, some followed by their data; the numbers of an integer
+// or float list come out one token each. Floats are 4 or 8 bytes wide, as the
+// header says.
+#pragma once
+#include "d3dx/xfile/x_tokens.h"
+
+namespace standin {
+
+class XBinaryTokenizer : public XTokenizer {
+public:
+    XBinaryTokenizer(const uint8_t* begin, const uint8_t* end, unsigned floatBytes)
+        : begin_(begin), at_(begin), end_(end), floatBytes_(floatBytes) {}
+    bool Next(XToken* token, std::string* why) override;
+    uint64_t MaxNumbersLeft() const override;
+    std::string Where() const override;
+
+private:
+    bool Take(size_t count, const uint8_t** bytes);
+    bool NextInList(XToken* token);
+    const uint8_t* begin_;
+    const uint8_t* at_;
+    const uint8_t* end_;
+    const uint8_t* tokenAt_ = nullptr;
+    unsigned floatBytes_;
+    uint32_t listLeft_ = 0;  // numbers still to come from the current list
+    bool floatList_ = false;
+};
+
+}  // namespace standin

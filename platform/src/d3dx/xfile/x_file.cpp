@@ -1,0 +1,46 @@
+// A .x file's 16-byte header, "xof 0303txt 0032": the magic, the version, the
+// form of the body (text, binary, or either compressed with MSZip) and the
+// width of its floats; then the body's objects.
+#include <cstring>
+#include "d3dx/xfile/x_binary_tokens.h"
+#include "d3dx/xfile/x_mszip.h"
+#include "d3dx/xfile/x_objects.h"
+#include "d3dx/xfile/x_text_tokens.h"
+
+namespace standin {
+
+bool ReadXScene(const std::vector<uint8_t>& file, XScene* scene, std::string* why) {
+    const char* header = reinterpret_cast<const char*>(file.data());
+    if (file.size() < 16 || std::memcmp(header, "xof ", 4) != 0) {
+        *why = "not a .x file";
+        return false;
+    }
+    bool text = std::memcmp(header + 8, "txt ", 4) == 0, binary = std::memcmp(header + 8, "bin ", 4) == 0;
+    bool packedText = std::memcmp(header + 8, "tzip", 4) == 0, packedBinary = std::memcmp(header + 8, "bzip", 4) == 0;
+    if (!text && !binary && !packedText && !packedBinary) {
+        *why = "unknown .x format \"" + std::string(header + 8, 4) + "\"";
+        return false;
+    }
+    unsigned floatBytes = std::memcmp(header + 12, "0032", 4) == 0 ? 4 : std::memcmp(header + 12, "0064", 4) == 0 ? 8 : 0;
+    if (floatBytes == 0) {
+        *why = "unknown float size \"" + std::string(header + 12, 4) + "\"";
+        return false;
+    }
+    const uint8_t* begin = file.data() + 16;
+    const uint8_t* end = file.data() + file.size();
+    std::vector<uint8_t> inflated;
+    if (packedText || packedBinary) {
+        if (!InflateMsZip(begin, end, &inflated, why)) return false;
+        begin = inflated.data();
+        end = inflated.data() + inflated.size();
+    }
+    XTextTokenizer textTokens(reinterpret_cast<const char*>(begin), reinterpret_cast<const char*>(end));
+    XBinaryTokenizer binaryTokens(begin, end, floatBytes);
+    XTokenizer* tokens = text || packedText ? static_cast<XTokenizer*>(&textTokens) : &binaryTokens;
+    XObjectReader reader(tokens, scene);
+    if (reader.ReadAll()) return true;
+    *why = reader.why();
+    return false;
+}
+
+}  // namespace standin

@@ -1,0 +1,120 @@
+#include "d3dx/xfile/x_text_tokens.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace standin {
+namespace {
+
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool IsNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+bool ReadNumber(const char* begin, const char* end, XToken* token) {
+    const char* digits = begin + (*begin == '+' ? 1 : 0);
+    float value = 0.0f;
+    std::from_chars_result read = std::from_chars(digits, end, value);
+    if (read.ec != std::errc() || read.ptr != end) return false;
+    token->kind = XT_NUMBER;
+    token->number = value;
+    token->isInteger = false;
+    uint32_t whole = 0;
+    read = std::from_chars(digits, end, whole);
+    if (read.ec == std::errc() && read.ptr == end) {
+        token->integer = whole;
+        token->isInteger = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Blanks, and comments from "//" or "#" to the end of the line.
+void XTextTokenizer::SkipBlanks() {
+    while (at_ < end_) {
+        char c = *at_;
+        if (c == '\n') {
+            ++line_;
+            ++at_;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\0') {
+            ++at_;
+        } else if (c == '#' || (c == '/' && at_ + 1 < end_ && at_[1] == '/')) {
+            while (at_ < end_ && *at_ != '\n') ++at_;
+        } else {
+            return;
+        }
+    }
+}
+
+bool XTextTokenizer::Next(XToken* token, std::string* why) {
+    SkipBlanks();
+    tokenLine_ = line_;
+    *token = XToken();
+    if (at_ >= end_) return true;
+    const char* start = at_;
+    char c = *at_;
+    if (c == '{' || c == '}' || c == ';' || c == ',') {
+        ++at_;
+        token->kind = c == '{' ? XT_OPEN : c == '}' ? XT_CLOSE : XT_SEPARATOR;
+        return true;
+    }
+    if (c == '[' || c == ']') {
+        ++at_;
+        token->kind = XT_OTHER;
+        return true;
+    }
+    if (end_ - at_ >= 3 && std::memcmp(at_, "...", 3) == 0) {  // a template open to any object
+        at_ += 3;
+        token->kind = XT_OTHER;
+        return true;
+    }
+    if (c == '<') {
+        const char* close = static_cast<const char*>(std::memchr(at_, '>', size_t(end_ - at_)));
+        if (!close) {
+            *why = "a GUID has no closing '>'";
+            return false;
+        }
+        for (const char* p = at_; p < close; ++p) line_ += *p == '\n';
+        at_ = close + 1;
+        token->kind = XT_GUID;
+        return true;
+    }
+    if (c == '"') {
+        const char* close = static_cast<const char*>(std::memchr(at_ + 1, '"', size_t(end_ - at_ - 1)));
+        if (!close) {
+            *why = "a string has no closing quote";
+            return false;
+        }
+        for (const char* p = at_; p < close; ++p) line_ += *p == '\n';
+        token->kind = XT_STRING;
+        token->text = at_ + 1;
+        token->length = size_t(close - at_ - 1);
+        at_ = close + 1;
+        return true;
+    }
+    if (IsNameStart(c)) {
+        while (at_ < end_ && IsNameChar(*at_)) ++at_;
+        token->text = start;
+        token->length = size_t(at_ - start);
+        bool keyword = token->length == 8 && std::memcmp(start, "template", 8) == 0;
+        token->kind = keyword ? XT_TEMPLATE : XT_NAME;
+        return true;
+    }
+    if (IsNumberChar(c)) {
+        while (at_ < end_ && IsNumberChar(*at_)) ++at_;
+        if (ReadNumber(start, at_, token)) return true;
+        *why = "\"" + std::string(start, at_) + "\" is not a number";
+        return false;
+    }
+    *why = std::string("unexpected character '") + (c >= 32 && c < 127 ? std::string(1, c) : std::string("?")) + "'";
+    return false;
+}
+
+// Every number but the last needs a character of its own and one to part it from the next.
+uint64_t XTextTokenizer::MaxNumbersLeft() const { return (uint64_t(end_ - at_) + 1) / 2; }
+
+std::string XTextTokenizer::Where() const { return "line " + std::to_string(tokenLine_); }
+
+}  // namespace standin
