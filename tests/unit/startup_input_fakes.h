@@ -2,6 +2,7 @@
 // fakes::SharedLog() as "<label>.<method>", for the start-up and teardown tests.
 #pragma once
 #include <string>
+#include <vector>
 #include <windows.h>
 #include <dinput.h>
 #include "fakes/recording_device.h"
@@ -55,5 +56,18 @@ public:
     bool askedForKeyboard = false;
     ULONG references = 1;
 };
+
+// The teardown's releases as they reach the fakes: both views' devices and
+// Direct3D objects, the keyboard and the input system, the six sound buffers
+// ("<soundLabel>0" to 5) and the sound system.
+inline std::vector<std::string> TeardownReleases(const std::string& soundLabel, const std::string& systemLabel) {
+    std::vector<std::string> order = {"Direct3D1.Device.Release", "Direct3D1.Release",
+                                      "Direct3D2.Device.Release", "Direct3D2.Release",
+                                      "Keyboard.Unacquire",       "Keyboard.Release",
+                                      "Input.Release"};
+    for (int i = 0; i < 6; i++) order.push_back(soundLabel + std::to_string(i) + ".Release");
+    order.push_back(systemLabel + ".Release");
+    return order;
+}
 
 }  // namespace fakes
