@@ -47,11 +47,12 @@ public:
         SharedLog().push_back("Input.CreateDevice");
         askedForKeyboard = device == GUID_SysKeyboard;
         if (createResult != 0) return createResult;
-        *created = &keyboard;
+        *created = handOut ? handOut : &keyboard;
         return 0;
     }
 
     FakeKeyboard keyboard;
+    FakeKeyboard* handOut = nullptr;  // a keyboard of the test's own, in place of `keyboard`
     HRESULT createResult = 0;
     bool askedForKeyboard = false;
     ULONG references = 1;

@@ -68,7 +68,8 @@ BOOL CounterFrequency(LARGE_INTEGER* frequency) {
 }
 
 // A keyboard that closes the main window after a number of polls, noting first
-// where the windows are.
+// where the windows are. A start-up that does not stop where it should ends this
+// way instead of running on.
 class ClosingKeyboard : public fakes::FakeKeyboard {
 public:
     HRESULT GetDeviceState(DWORD size, LPVOID state) override {
@@ -112,6 +113,9 @@ public:
         g_SoundFake = &soundSystem;
         soundSystem.log = &fakes::SharedLog();
         g_InputFake = &input;
+        closing.view1 = &direct3d1;
+        closing.view2 = &direct3d2;
+        input.handOut = &closing;
         g_PollsBeforeClosing = 3;
         g_NoSoundDevice = g_NoInputSystem = g_NoCounterFrequency = false;
         standin::testing::SetDirect3DCreateHook(HandOutDirect3D);
@@ -180,6 +184,8 @@ public:
     fakes::RecordingDirect3D direct3d2{"Direct3D2"};
     fakes::FakeSoundSystem soundSystem;
     fakes::FakeInputSystem input;
+    // Every start-up that gets as far as the loop ends after three polls.
+    ClosingKeyboard closing;
 };
 
 std::vector<std::string> Only(const std::string& prefix) {
@@ -278,7 +284,7 @@ const FailureCase kFailures[] = {
     {"no keyboard device", [](StartupTest& t) { t.input.createResult = E_FAIL; },
      {2, 6, 10, 4, true, 10, true, false}},
     {"keyboard's cooperative level refused",
-     [](StartupTest& t) { t.input.keyboard.cooperativeResult = DIERR_INVALIDPARAM; },
+     [](StartupTest& t) { t.closing.cooperativeResult = DIERR_INVALIDPARAM; },
      {2, 6, 10, 4, true, 10, true, false}},
 };
 
@@ -306,20 +312,7 @@ TEST_F(StartupTest, RefusedSecondDeviceLeavesTheFirstInItsSlot) {
 }
 
 TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
-    ClosingKeyboard keyboard;
-    keyboard.view1 = &direct3d1;
-    keyboard.view2 = &direct3d2;
-    // The input system hands out the closing keyboard.
-    struct Input : fakes::FakeInputSystem {
-        ClosingKeyboard* closing;
-        HRESULT CreateDevice(REFGUID, LPDIRECTINPUTDEVICEA* created, LPUNKNOWN) override {
-            *created = closing;
-            return 0;
-        }
-    } closingInput;
-    closingInput.closing = &keyboard;
-    g_InputFake = &closingInput;
-
+    ClosingKeyboard& keyboard = closing;
     EXPECT_EQ(Run(), 0);
 
     // Both devices, the same view size, view 1 on the top window.
