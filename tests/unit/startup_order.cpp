@@ -279,6 +279,15 @@ const FailureCase kFailures[] = {
      {2, 6, 10, 4, true, 6, false, false}},
     {"heart mesh missing", [](StartupTest&) { fs::remove("coeur.x"); },
      {2, 6, 10, 4, true, 8, false, false}},
+    // Each mesh holds its device: the fourth mesh on view 1 is the missile, and
+    // the file goes before view 2's copy is read.
+    {"view 2's missile mesh unreadable",
+     [](StartupTest& t) {
+         t.direct3d1.Device().afterCall = [&t](const fakes::Call& call) {
+             if (call.name == "AddRef" && t.direct3d1.Device().Count("AddRef") == 4) fs::remove("missile.x");
+         };
+     },
+     {2, 6, 10, 4, true, 7, false, false}},
     {"no input system", [](StartupTest&) { g_NoInputSystem = true; },
      {2, 6, 10, 4, true, 10, false, false}},
     {"no keyboard device", [](StartupTest& t) { t.input.createResult = E_FAIL; },
