@@ -36,10 +36,11 @@ protected:
             meshes[i] = std::make_unique<fakes::FakeMesh>("Mesh" + std::to_string(i));
             models[i].materialCount = 2;
             models[i].materials = new D3DMATERIAL9[2]();
-            // The first subset names no texture; the third entry lies past the
-            // mesh's two subsets and is not the mesh's to release.
+            // One of the two subsets names no texture (the first on even slots,
+            // the second on odd ones); the third entry lies past the mesh's two
+            // subsets and is not the mesh's to release.
             models[i].textures = new LPDIRECT3DTEXTURE9[3]();
-            models[i].textures[1] = meshTextures[i].get();
+            models[i].textures[(i + 1) % 2] = meshTextures[i].get();
             models[i].textures[2] = &beyondTheSubsets;
             models[i].mesh = meshes[i].get();
             g_Models[i] = &models[i];
