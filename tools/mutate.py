@@ -188,7 +188,7 @@ def call_arguments(code, open_paren):
 
 
 def call_swaps(line, code):
-    """Swap sin and cos; swap the two arguments of a two-argument call."""
+    """Swap sin and cos; negate an angle; swap the two arguments of a two-argument call."""
     for m in CALL.finditer(code):
         name = m.group(1)
         if name in ("if", "while", "for", "switch", "return", "sizeof"):
@@ -200,6 +200,15 @@ def call_swaps(line, code):
         if name in TRIG_SWAP:
             yield "swap sin/cos", replace_at(line, m.start(1), m.end(1), TRIG_SWAP[name])
         spans = call_arguments(code, m.end() - 1)
+        # Turn the other way: the angle of a sine or a rotation, negated (a cosine's
+        # would be the same cosine).
+        if spans and (name in ("sin", "sinf") or "Rotation" in name):
+            a0, a1 = spans[-1]
+            angle = line[a0:a1].strip()
+            if angle:
+                start = a0 + line[a0:a1].index(angle)
+                yield "negate the angle of " + name, replace_at(
+                    line, start, start + len(angle), "-(" + angle + ")")
         if spans and len(spans) == 2:
             (a0, a1), (b0, b1) = spans
             first = line[a0:a1].strip()
