@@ -17,7 +17,11 @@ public:
     HRESULT Acquire() override { Log("Acquire"); return acquireResult; }
     HRESULT Unacquire() override { Log("Unacquire"); return 0; }
     HRESULT GetDeviceState(DWORD, LPVOID) override { Log("GetDeviceState"); return 0; }
-    HRESULT SetDataFormat(LPCDIDATAFORMAT) override { Log("SetDataFormat"); return 0; }
+    HRESULT SetDataFormat(LPCDIDATAFORMAT format) override {
+        Log("SetDataFormat");
+        dataFormat = format;
+        return 0;
+    }
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
         Log("SetCooperativeLevel");
         cooperativeWindow = window;
@@ -29,6 +33,7 @@ public:
     HRESULT cooperativeResult = 0;
     HWND cooperativeWindow = nullptr;
     DWORD cooperativeFlags = 0;
+    LPCDIDATAFORMAT dataFormat = nullptr;
     ULONG references = 1;
 
 private:

@@ -352,7 +352,14 @@ TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
     ASSERT_TRUE(g_Projection);
     EXPECT_FLOAT_EQ(g_Projection->_22, 2.4142134f);
 
-    // Keyboard: non-exclusive, foreground, on the main window; acquired once.
+    // Keyboard: the keyboard's data format, then non-exclusive and foreground on
+    // the main window; acquired once, then polled.
+    const std::vector<std::string> keyboardCalls = Only("Keyboard.");
+    ASSERT_GE(keyboardCalls.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(keyboardCalls.begin(), keyboardCalls.begin() + 4),
+              (std::vector<std::string>{"Keyboard.SetDataFormat", "Keyboard.SetCooperativeLevel", "Keyboard.Acquire",
+                                        "Keyboard.GetDeviceState"}));
+    EXPECT_EQ(keyboard.dataFormat, &c_dfDIKeyboard);
     EXPECT_EQ(keyboard.cooperativeFlags, DWORD(DISCL_NONEXCLUSIVE | DISCL_FOREGROUND));
     EXPECT_EQ(keyboard.topParent, keyboard.cooperativeWindow);
     EXPECT_EQ(keyboard.bottomParent, keyboard.cooperativeWindow);
