@@ -342,7 +342,9 @@ TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
         const QuadVertex* glow = reinterpret_cast<const QuadVertex*>(device->vertexBuffers[0]->bytes.data());
         const QuadVertex* lightning = reinterpret_cast<const QuadVertex*>(device->vertexBuffers[1]->bytes.data());
         EXPECT_EQ(glow[3].x, 10.0f);
+        EXPECT_EQ(glow[3].y, 10.0f);
         EXPECT_EQ(lightning[3].x, 50.0f);
+        EXPECT_EQ(lightning[3].y, 50.0f);
     }
     EXPECT_EQ(g_View1Quads[1], direct3d1.Device().vertexBuffers[1].get());
 
@@ -351,6 +353,9 @@ TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
     EXPECT_FLOAT_EQ(g_GlowAngle, -1.1608866f);
     ASSERT_TRUE(g_Projection);
     EXPECT_FLOAT_EQ(g_Projection->_22, 2.4142134f);
+    EXPECT_FLOAT_EQ(g_Projection->_11, 2.4142134f * float(g_ViewHeight) / float(g_ViewWidth));
+    EXPECT_FLOAT_EQ(g_Projection->_33, 1.2f);  // near 50, far 300
+    EXPECT_FLOAT_EQ(g_Projection->_43, -60.0f);
 
     // Keyboard: the keyboard's data format, then non-exclusive and foreground on
     // the main window; acquired once, then polled.
