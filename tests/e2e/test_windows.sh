@@ -8,15 +8,17 @@ W=$E2E_VIEW_W
 H=$E2E_VIEW_H
 e2e_log "views of $W x $H"
 
-# --- The main window: W x 2H outside, so its client area is a little smaller.
+# --- The main window: W x 2H outside, frame and caption included. Its frame is
+# 4 pixels on each side with a 20-pixel caption, so the client area is exactly
+# (W - 8) x (2H - 28).
 e2e_prepare_folder
 e2e_start_game
 e2e_wait_window 120
 e2e_window_geometry
 e2e_log "client area ${E2E_WIDTH}x${E2E_HEIGHT} at ($E2E_X,$E2E_Y)"
-[ "$E2E_WIDTH" -le "$W" ] && [ "$E2E_WIDTH" -ge $((W - 32)) ] || e2e_fail "client width $E2E_WIDTH for outer width $W"
-[ "$E2E_HEIGHT" -lt $((2 * H)) ] && [ "$E2E_HEIGHT" -ge $((2 * H - 64)) ] ||
-    e2e_fail "client height $E2E_HEIGHT for outer height $((2 * H))"
+[ "$E2E_WIDTH" -eq $((W - 8)) ] || e2e_fail "client width $E2E_WIDTH for outer width $W, not $((W - 8))"
+[ "$E2E_HEIGHT" -eq $((2 * H - 28)) ] ||
+    e2e_fail "client height $E2E_HEIGHT for outer height $((2 * H)), not $((2 * H - 28))"
 [ "$E2E_X" -ge 100 ] && [ "$E2E_X" -le 116 ] && [ "$E2E_Y" -ge 100 ] && [ "$E2E_Y" -le 140 ] ||
     e2e_fail "the window is not at (100, 100)"
 

@@ -50,6 +50,7 @@ HRESULT CallRecord::Record(Call call) {
     SharedLog().push_back(label + "." + call.name);
     auto result = results.find(call.name);
     calls.push_back(std::move(call));
+    if (afterCall) afterCall(calls.back());
     return result == results.end() ? D3D_OK : result->second;
 }
 

@@ -24,6 +24,7 @@
 //   const QuadVertex* v = reinterpret_cast<const QuadVertex*>(buffer->bytes.data());
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ public:
     std::string label;
     std::vector<Call> calls;
     std::map<std::string, HRESULT> results;
+    // When set, runs after each call is recorded (to change the world mid-run).
+    std::function<void(const Call&)> afterCall;
 
     // From now on the method returns `result` (E_FAIL unless given).
     void Fail(const std::string& method, HRESULT result = E_FAIL) { results[method] = result; }

@@ -2,6 +2,8 @@
 // devices drawing in turn, presenting into a view window, meshes, and bad input.
 #include "standin/d3d9_support.h"
 
+#include <SDL.h>
+
 #include "d3d9/mesh_draw.h"
 #include "d3d9/testing.h"
 #include "fakes/recording_device.h"
@@ -23,8 +25,11 @@ TEST(Direct3D, AnswersTheDesktopMode) {
     ASSERT_NE(direct3D, nullptr);
     D3DDISPLAYMODE mode = {};
     ASSERT_EQ(direct3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode), D3D_OK);
-    EXPECT_EQ(mode.Width, 1920u);  // the test display's screen
-    EXPECT_EQ(mode.Height, 1200u);
+    // The size of the screen the tests run on, whatever it is.
+    SDL_Rect screen = {};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+    EXPECT_EQ(mode.Width, UINT(screen.w));
+    EXPECT_EQ(mode.Height, UINT(screen.h));
     EXPECT_EQ(mode.Format, D3DFMT_X8R8G8B8);
     EXPECT_EQ(direct3D->GetAdapterDisplayMode(1, &mode), D3DERR_INVALIDCALL);
     EXPECT_EQ(direct3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, nullptr), D3DERR_INVALIDCALL);

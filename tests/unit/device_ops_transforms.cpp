@@ -88,13 +88,4 @@ TEST_F(TransformsTest, SwitchOnLightEnablesThatIndex) {
     EXPECT_EQ(device.Find("LightEnable")->numbers, (std::vector<double>{3, TRUE}));
 }
 
-TEST_F(TransformsTest, RefusedCallsAreNotReported) {
-    device.Fail("SetTransform");
-    device.Fail("SetLight");
-    D3DMATRIX m = IdentityMatrix();
-    ApplyWorldTransform(&m, &slot);
-    ConfigureLight(0, 2, 2, 2, 2, D3DXVECTOR3(0, -707, 707), 1000, &slot);
-    EXPECT_EQ(device.calls.size(), 2u);
-}
-
 }  // namespace

@@ -38,6 +38,17 @@ TEST(BuildViewMatrix, Cases) {
          {0, 0, 0, 0,  0, 0, -1, 0,  0, 0, 0, 0,  0, 0, 2, 1}, 0},
         {"at the eye", {1, 2, 3}, {1, 2, 3},
          {0, 0, 0, 0,  0, 1, 0, 0,  0, 0, 0, 0,  0, -2, 0, 1}, 0},
+        // Turned half right, level: forward (1, 0, 1)/sqrt 2, right (1, 0, -1)/sqrt 2.
+        {"turned half right", {2, 3, 4}, {3, 3, 5},
+         {0.7071068f, 0, 0.7071068f, 0,  0, 1, 0, 0,  -0.7071068f, 0, 0.7071068f, 0,
+          1.4142136f, -3, -4.2426407f, 1},
+         1e-6f},
+        // Along (1, 1, 1): forward (1, 1, 1)/sqrt 3, upward (-1, 2, -1)/sqrt 6,
+        // right (1, 0, -1)/sqrt 2; row 4 is -(right, upward, forward) . (1, 2, 3).
+        {"up and across", {1, 2, 3}, {2, 3, 4},
+         {0.7071068f, -0.4082483f, 0.5773503f, 0,  0, 0.8164966f, 0.5773503f, 0,
+          -0.7071068f, -0.4082483f, 0.5773503f, 0,  1.4142136f, 0, -3.4641016f, 1},
+         1e-6f},
     };
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,11 +79,34 @@ TEST(BuildViewMatrix, TouchesNoOtherField) {
     EXPECT_EQ(0, std::memcmp(&copy, &player, sizeof(PlayerState)));
 }
 
-TEST(NewPerspectiveMatrix, StartUpProjection) {
-    std::unique_ptr<D3DMATRIX> m(NewPerspectiveMatrix(kFieldOfView, 50, 300, 480, 640));
-    ASSERT_TRUE(m);
-    const float expected[16] = {1.8106601f, 0, 0, 0,  0, 2.4142134f, 0, 0,  0, 0, 1.2f, 1,  0, 0, -60, 0};
-    ExpectMatrix(*m, expected, 0);
+struct ProjectionCase {
+    const char* name;
+    float fieldOfView, nearDistance, farDistance;
+    DWORD height, width;
+    float expected[16];
+};
+
+// yScale is cot(fov / 2): cot(pi/8) = 2.4142134, cot 0.5 = 1.8304877; _11 is yScale
+// times height / width; _33 = far / (far - near); _43 = -far * near / (far - near).
+TEST(NewPerspectiveMatrix, Cases) {
+    const ProjectionCase cases[] = {
+        {"start-up, 640 x 480", kFieldOfView, 50, 300, 480, 640,
+         {1.8106601f, 0, 0, 0,  0, 2.4142134f, 0, 0,  0, 0, 1.2f, 1,  0, 0, -60, 0}},
+        {"one radian, 400 x 300, near 10, far 110", 1.0f, 10, 110, 300, 400,
+         {1.3728658f, 0, 0, 0,  0, 1.8304877f, 0, 0,  0, 0, 1.1f, 1,  0, 0, -11, 0}},
+        {"taller than wide", kFieldOfView, 50, 300, 200, 100,
+         {4.8284268f, 0, 0, 0,  0, 2.4142134f, 0, 0,  0, 0, 1.2f, 1,  0, 0, -60, 0}},
+    };
+    for (const ProjectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<D3DMATRIX> m(NewPerspectiveMatrix(c.fieldOfView, c.nearDistance, c.farDistance,
+                                                          c.height, c.width));
+        ASSERT_TRUE(m);
+        ExpectMatrix(*m, c.expected, 1e-6f);
+        for (int i = 0; i < 16; i++) {
+            if (c.expected[i] == 0) EXPECT_EQ(m->m[i / 4][i % 4], 0.0f) << "_" << i / 4 + 1 << i % 4 + 1 << " exactly";
+        }
+    }
 }
 
 TEST(NewPerspectiveMatrix, SquareViewScalesAlike) {

@@ -22,6 +22,7 @@ TEST(NormalizeVector, Cases) {
         {{0, 0, 1e-30f}, {0, 0, 1}},   // squares summed in double: not taken for zero
         {{0, 2, 0}, {0, 1, 0}},
         {{-5, 0, 0}, {-1, 0, 0}},
+        {{2, -3, 6}, {0.2857143f, -0.42857143f, 0.85714287f}},  // length 7
     };
     for (const NormalizeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v.x << ", " << c.v.y << ", " << c.v.z);

@@ -2,6 +2,8 @@
 // what is made in which order, where a failure stops it, and a whole run that
 // ends through the teardown.
 #include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "app/sound.h"
 #include "app/startup.h"
 #include "app/view_device.h"
+#include "counter/testing.h"
 #include "d3d9/testing.h"
 #include "dinput/testing.h"
 #include "dsound/testing.h"
@@ -43,19 +46,30 @@ IDirect3D9* HandOutDirect3D(UINT) {
     return next;
 }
 
+bool g_NoSoundDevice;
+bool g_NoInputSystem;
+bool g_NoCounterFrequency;
+
 HRESULT HandOutSound(const GUID*, LPDIRECTSOUND* system, LPUNKNOWN) {
+    if (g_NoSoundDevice) return DSERR_NODRIVER;
     *system = g_SoundFake;
     return 0;
 }
 
 HRESULT HandOutInput(HINSTANCE, DWORD version, LPDIRECTINPUT* input, LPUNKNOWN) {
-    if (version != 0x0500) return E_FAIL;
+    if (version != 0x0500 || g_NoInputSystem) return E_FAIL;
     *input = g_InputFake;
     return 0;
 }
 
+BOOL CounterFrequency(LARGE_INTEGER* frequency) {
+    frequency->QuadPart = g_NoCounterFrequency ? 0 : 10000000;
+    return g_NoCounterFrequency ? FALSE : TRUE;
+}
+
 // A keyboard that closes the main window after a number of polls, noting first
-// where the windows are.
+// where the windows are. A start-up that does not stop where it should ends this
+// way instead of running on.
 class ClosingKeyboard : public fakes::FakeKeyboard {
 public:
     HRESULT GetDeviceState(DWORD size, LPVOID state) override {
@@ -80,7 +94,7 @@ public:
 };
 
 class StartupTest : public testing::Test {
-protected:
+public:
     void SetUp() override {
         fs::path data = DataFolder();
         ASSERT_TRUE(fs::exists(data / "param.qvd")) << "no data folder at " << data;
@@ -99,8 +113,13 @@ protected:
         g_SoundFake = &soundSystem;
         soundSystem.log = &fakes::SharedLog();
         g_InputFake = &input;
+        closing.view1 = &direct3d1;
+        closing.view2 = &direct3d2;
+        input.handOut = &closing;
         g_PollsBeforeClosing = 3;
+        g_NoSoundDevice = g_NoInputSystem = g_NoCounterFrequency = false;
         standin::testing::SetDirect3DCreateHook(HandOutDirect3D);
+        standin::testing::SetPerformanceFrequencyHook(CounterFrequency);
         standin::testing::SetDirectSoundCreateHook(HandOutSound);
         standin::testing::SetDirectInputCreateHook(HandOutInput);
         ClearSlots();
@@ -111,6 +130,7 @@ protected:
         standin::testing::SetDirect3DCreateHook(nullptr);
         standin::testing::SetDirectSoundCreateHook(nullptr);
         standin::testing::SetDirectInputCreateHook(nullptr);
+        standin::testing::SetPerformanceFrequencyHook(nullptr);
         if (!tornDown) {
             // A start-up that ended early leaves its windows and objects: the
             // main window's destruction runs the teardown.
@@ -164,6 +184,8 @@ protected:
     fakes::RecordingDirect3D direct3d2{"Direct3D2"};
     fakes::FakeSoundSystem soundSystem;
     fakes::FakeInputSystem input;
+    // Every start-up that gets as far as the loop ends after three polls.
+    ClosingKeyboard closing;
 };
 
 std::vector<std::string> Only(const std::string& prefix) {
@@ -174,70 +196,132 @@ std::vector<std::string> Only(const std::string& prefix) {
     return kept;
 }
 
-TEST_F(StartupTest, MissingParameterFileEndsBeforeAnyDevice) {
-    fs::remove("param.qvd");
-    EXPECT_EQ(Run(), -1);
-    EXPECT_EQ(g_Direct3DsMade, 0);
+// How far start-up got: what it made, counted in the slots it fills.
+struct Progress {
+    int direct3ds;       // Direct3D objects asked for
+    int sounds;          // g_Sounds filled
+    int effectTextures;  // g_View1Textures and g_View2Textures filled
+    int quads;           // g_View1Quads and g_View2Quads filled
+    bool clock;
+    int models;          // g_Models filled
+    bool keyboardAsked;  // the input system was asked for the keyboard
+    bool musicPlays;
+
+    bool operator==(const Progress& o) const {
+        return direct3ds == o.direct3ds && sounds == o.sounds && effectTextures == o.effectTextures &&
+               quads == o.quads && clock == o.clock && models == o.models && keyboardAsked == o.keyboardAsked &&
+               musicPlays == o.musicPlays;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Progress& p) {
+    return out << "{Direct3D " << p.direct3ds << ", sounds " << p.sounds << ", textures " << p.effectTextures
+               << ", quads " << p.quads << ", clock " << p.clock << ", models " << p.models << ", keyboard "
+               << p.keyboardAsked << ", music " << p.musicPlays << "}";
 }
 
-TEST_F(StartupTest, RefusedFirstDeviceLeavesTheSecondUntried) {
-    direct3d1.acceptedFormats = {D3DFMT_X1R5G5B5};
-    EXPECT_EQ(Run(), -1);
-    EXPECT_EQ(g_Direct3DsMade, 1);
-    EXPECT_EQ(direct3d1.Count("CreateDevice"), 3u);
-    EXPECT_TRUE(soundSystem.calls.empty());
+template <class Slot, size_t n>
+int Filled(Slot* const (&slots)[n]) {
+    return int(std::count_if(std::begin(slots), std::end(slots), [](Slot* slot) { return slot != nullptr; }));
 }
 
-TEST_F(StartupTest, RefusedSecondDeviceEndsWithTheFirstMade) {
+struct FailureCase {
+    const char* name;
+    void (*fail)(StartupTest&);
+    Progress reached;
+};
+
+class StartupFailure : public StartupTest, public testing::WithParamInterface<FailureCase> {
+protected:
+    Progress Reached() {
+        bool music = g_Sounds[1] && !soundSystem.buffers.empty() &&
+                     std::count(soundSystem.buffers[1]->calls.begin(), soundSystem.buffers[1]->calls.end(),
+                                "Play(0,0,1)") > 0;
+        return Progress{g_Direct3DsMade,
+                        Filled(g_Sounds),
+                        Filled(g_View1Textures) + Filled(g_View2Textures),
+                        Filled(g_View1Quads) + Filled(g_View2Quads),
+                        g_FrameClock != nullptr,
+                        Filled(g_Models),
+                        !Only("Input.CreateDevice").empty(),
+                        music};
+    }
+};
+
+// Each failure ends start-up with -1 at once: nothing after it is made. Textures
+// and meshes go by name, both devices' copies of one before the next name.
+const FailureCase kFailures[] = {
+    {"no parameter file", [](StartupTest&) { fs::remove("param.qvd"); },
+     {0, 0, 0, 0, false, 0, false, false}},
+    {"first device refused", [](StartupTest& t) { t.direct3d1.acceptedFormats = {D3DFMT_X1R5G5B5}; },
+     {1, 0, 0, 0, false, 0, false, false}},
+    {"second device refused", [](StartupTest& t) { t.direct3d2.acceptedFormats = {D3DFMT_X1R5G5B5}; },
+     {2, 0, 0, 0, false, 0, false, false}},
+    {"no sound device", [](StartupTest&) { g_NoSoundDevice = true; },
+     {2, 0, 0, 0, false, 0, false, false}},
+    {"sound system's cooperative level refused",
+     [](StartupTest& t) { t.soundSystem.cooperativeResult = DSERR_INVALIDPARAM; },
+     {2, 0, 0, 0, false, 0, false, false}},
+    {"impact sound missing", [](StartupTest&) { fs::remove("impact.wav"); },
+     {2, 2, 0, 0, false, 0, false, false}},
+    {"last sound missing", [](StartupTest&) { fs::remove("elec.wav"); },
+     {2, 5, 0, 0, false, 0, false, false}},
+    {"second lightning frame missing", [](StartupTest&) { fs::remove("eclairs2.bmp"); },
+     {2, 6, 4, 0, false, 0, false, false}},
+    {"view 2's first quad refused", [](StartupTest& t) { t.direct3d2.Device().Fail("CreateVertexBuffer"); },
+     {2, 6, 10, 1, false, 0, false, false}},
+    {"view 1's glow quad cannot be locked",
+     [](StartupTest& t) { t.direct3d1.Device().bufferResults["Lock"] = E_FAIL; },
+     {2, 6, 10, 1, false, 0, false, false}},
+    {"no counter frequency", [](StartupTest&) { g_NoCounterFrequency = true; },
+     {2, 6, 10, 4, false, 0, false, false}},
+    {"missile mesh missing", [](StartupTest&) { fs::remove("missile.x"); },
+     {2, 6, 10, 4, true, 6, false, false}},
+    {"heart mesh missing", [](StartupTest&) { fs::remove("coeur.x"); },
+     {2, 6, 10, 4, true, 8, false, false}},
+    // Each mesh holds its device: the fourth mesh on view 1 is the missile, and
+    // the file goes before view 2's copy is read.
+    {"view 2's missile mesh unreadable",
+     [](StartupTest& t) {
+         t.direct3d1.Device().afterCall = [&t](const fakes::Call& call) {
+             if (call.name == "AddRef" && t.direct3d1.Device().Count("AddRef") == 4) fs::remove("missile.x");
+         };
+     },
+     {2, 6, 10, 4, true, 7, false, false}},
+    {"no input system", [](StartupTest&) { g_NoInputSystem = true; },
+     {2, 6, 10, 4, true, 10, false, false}},
+    {"no keyboard device", [](StartupTest& t) { t.input.createResult = E_FAIL; },
+     {2, 6, 10, 4, true, 10, true, false}},
+    {"keyboard's cooperative level refused",
+     [](StartupTest& t) { t.closing.cooperativeResult = DIERR_INVALIDPARAM; },
+     {2, 6, 10, 4, true, 10, true, false}},
+};
+
+TEST_P(StartupFailure, EndsWithMinusOneAndMakesNothingAfter) {
+    GetParam().fail(*this);
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(Reached(), GetParam().reached);
+    EXPECT_TRUE(Only("Keyboard.Acquire").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WhereItStops, StartupFailure, testing::ValuesIn(kFailures),
+                         [](const testing::TestParamInfo<FailureCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; c++)
+                                 if (std::isalnum((unsigned char)*c)) name += *c;
+                             return name;
+                         });
+
+// The first device's slot holds it when the second is refused: nothing is let go.
+TEST_F(StartupTest, RefusedSecondDeviceLeavesTheFirstInItsSlot) {
     direct3d2.acceptedFormats = {D3DFMT_X1R5G5B5};
     EXPECT_EQ(Run(), -1);
     EXPECT_EQ(g_View1Device, &direct3d1.Device());
-    EXPECT_EQ(g_Direct3DsMade, 2);
-    EXPECT_TRUE(soundSystem.calls.empty());
-}
-
-TEST_F(StartupTest, MissingLightningFrameEndsAfterTheTexturesBeforeIt) {
-    fs::remove("eclairs2.bmp");
-    EXPECT_EQ(Run(), -1);
-    EXPECT_EQ(direct3d1.Device().textures.size(), 2u);
-    EXPECT_EQ(direct3d2.Device().textures.size(), 2u);
-    EXPECT_TRUE(g_View1Textures[1] && g_View2Textures[1]);
-    EXPECT_EQ(g_View1Textures[2], nullptr);
-    EXPECT_EQ(direct3d1.Device().Count("CreateVertexBuffer"), 0u);
-    EXPECT_EQ(g_FrameClock, nullptr);
-    EXPECT_EQ(g_Models[0], nullptr);
-    EXPECT_EQ(soundSystem.buffers.size(), 6u);
-}
-
-TEST_F(StartupTest, RefusedQuadEndsBeforeTheClock) {
-    direct3d2.Device().Fail("CreateVertexBuffer");
-    EXPECT_EQ(Run(), -1);
-    EXPECT_EQ(direct3d1.Device().Count("CreateVertexBuffer"), 1u);
-    EXPECT_EQ(g_FrameClock, nullptr);
-}
-
-TEST_F(StartupTest, RefusedKeyboardEndsWithMinusOne) {
-    input.createResult = E_FAIL;
-    EXPECT_EQ(Run(), -1);
-    EXPECT_TRUE(g_Models[9]);
-    EXPECT_TRUE(Only("Sound1.").empty());  // the music has not started
+    EXPECT_EQ(direct3d1.Device().references, 1u);
 }
 
 TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
-    ClosingKeyboard keyboard;
-    keyboard.view1 = &direct3d1;
-    keyboard.view2 = &direct3d2;
-    // The input system hands out the closing keyboard.
-    struct Input : fakes::FakeInputSystem {
-        ClosingKeyboard* closing;
-        HRESULT CreateDevice(REFGUID, LPDIRECTINPUTDEVICEA* created, LPUNKNOWN) override {
-            *created = closing;
-            return 0;
-        }
-    } closingInput;
-    closingInput.closing = &keyboard;
-    g_InputFake = &closingInput;
-
+    ClosingKeyboard& keyboard = closing;
     EXPECT_EQ(Run(), 0);
 
     // Both devices, the same view size, view 1 on the top window.
@@ -258,7 +342,9 @@ TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
         const QuadVertex* glow = reinterpret_cast<const QuadVertex*>(device->vertexBuffers[0]->bytes.data());
         const QuadVertex* lightning = reinterpret_cast<const QuadVertex*>(device->vertexBuffers[1]->bytes.data());
         EXPECT_EQ(glow[3].x, 10.0f);
+        EXPECT_EQ(glow[3].y, 10.0f);
         EXPECT_EQ(lightning[3].x, 50.0f);
+        EXPECT_EQ(lightning[3].y, 50.0f);
     }
     EXPECT_EQ(g_View1Quads[1], direct3d1.Device().vertexBuffers[1].get());
 
@@ -267,8 +353,18 @@ TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
     EXPECT_FLOAT_EQ(g_GlowAngle, -1.1608866f);
     ASSERT_TRUE(g_Projection);
     EXPECT_FLOAT_EQ(g_Projection->_22, 2.4142134f);
+    EXPECT_FLOAT_EQ(g_Projection->_11, 2.4142134f * float(g_ViewHeight) / float(g_ViewWidth));
+    EXPECT_FLOAT_EQ(g_Projection->_33, 1.2f);  // near 50, far 300
+    EXPECT_FLOAT_EQ(g_Projection->_43, -60.0f);
 
-    // Keyboard: non-exclusive, foreground, on the main window; acquired once.
+    // Keyboard: the keyboard's data format, then non-exclusive and foreground on
+    // the main window; acquired once, then polled.
+    const std::vector<std::string> keyboardCalls = Only("Keyboard.");
+    ASSERT_GE(keyboardCalls.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(keyboardCalls.begin(), keyboardCalls.begin() + 4),
+              (std::vector<std::string>{"Keyboard.SetDataFormat", "Keyboard.SetCooperativeLevel", "Keyboard.Acquire",
+                                        "Keyboard.GetDeviceState"}));
+    EXPECT_EQ(keyboard.dataFormat, &c_dfDIKeyboard);
     EXPECT_EQ(keyboard.cooperativeFlags, DWORD(DISCL_NONEXCLUSIVE | DISCL_FOREGROUND));
     EXPECT_EQ(keyboard.topParent, keyboard.cooperativeWindow);
     EXPECT_EQ(keyboard.bottomParent, keyboard.cooperativeWindow);
@@ -293,8 +389,30 @@ TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
     EXPECT_EQ(*(rewind + 1), "Play(0,0,1)");
     EXPECT_EQ(soundSystem.buffers[1]->references, 0u);
 
-    // Three polls ran, the last one closing the window; the devices went first.
+    // Three polls ran, the last one closing the window; then the teardown in its
+    // order, and the class was unregistered: it can be registered again.
     EXPECT_EQ(Only("Keyboard.GetDeviceState").size(), 3u);
+    std::vector<std::string> released;
+    for (const std::string& entry : fakes::SharedLog()) {
+        if (entry.size() > 8 && (entry.compare(entry.size() - 8, 8, ".Release") == 0 ||
+                                 entry.compare(entry.size() - 10, 10, ".Unacquire") == 0) &&
+            entry.compare(0, 7, "Texture") != 0) {
+            released.push_back(entry);
+        }
+    }
+    // Each mesh holds its device; releasing the ten meshes in slot order (view 1's
+    // copy first) lets go of the two devices in turn.
+    std::vector<std::string> expected = fakes::TeardownReleases("sound", "system");
+    for (int j = 0; j < 5; j++) {
+        expected.push_back("Direct3D1.Device.Release");
+        expected.push_back("Direct3D2.Device.Release");
+    }
+    EXPECT_EQ(released, expected);
+    WNDCLASSEXA probe = {};
+    probe.cbSize = sizeof(probe);
+    probe.lpfnWndProc = DefWindowProcA;
+    probe.lpszClassName = "Vellomandry";
+    EXPECT_NE(RegisterClassExA(&probe), 0) << "the class is still registered";
     EXPECT_EQ(direct3d1.Device().references, 0u);
     EXPECT_EQ(direct3d2.references, 0u);
     EXPECT_FALSE(IsWindow(keyboard.cooperativeWindow));

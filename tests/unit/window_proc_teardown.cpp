@@ -6,6 +6,7 @@
 #include "app/sound.h"
 #include "app/startup.h"
 #include "app/view_device.h"
+#include "fakes/fake_mesh.h"
 #include "fakes/fake_sound.h"
 #include "fakes/recording_device.h"
 #include "game/records.h"
@@ -27,15 +28,21 @@ protected:
             sounds[i] = std::make_unique<fakes::FakeSoundBuffer>("Sound" + std::to_string(i), 0, &fakes::SharedLog());
             g_Sounds[i] = sounds[i].get();
         }
+        soundSystem.log = &fakes::SharedLog();
         g_SoundSystem = &soundSystem;
         for (int i = 0; i < 10; i++) {
             meshTextures[i] = std::make_unique<fakes::FakeTexture>(1, 1, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
             meshTextures[i]->label = "MeshTexture" + std::to_string(i);
+            meshes[i] = std::make_unique<fakes::FakeMesh>("Mesh" + std::to_string(i));
             models[i].materialCount = 2;
             models[i].materials = new D3DMATERIAL9[2]();
-            models[i].textures = new LPDIRECT3DTEXTURE9[2]();
-            models[i].textures[1] = meshTextures[i].get();  // the first subset names no texture
-            models[i].mesh = nullptr;
+            // One of the two subsets names no texture (the first on even slots,
+            // the second on odd ones); the third entry lies past the mesh's two
+            // subsets and is not the mesh's to release.
+            models[i].textures = new LPDIRECT3DTEXTURE9[3]();
+            models[i].textures[(i + 1) % 2] = meshTextures[i].get();
+            models[i].textures[2] = &beyondTheSubsets;
+            models[i].mesh = meshes[i].get();
             g_Models[i] = &models[i];
         }
     }
@@ -59,13 +66,14 @@ protected:
                message.wParam == 0;
     }
 
+    // Devices, keyboard, input, sounds and sound system, then each mesh record in
+    // slot order: its texture, then its mesh.
     static std::vector<std::string> ExpectedTeardown() {
-        std::vector<std::string> order = {"Direct3D1.Device.Release", "Direct3D1.Release",
-                                          "Direct3D2.Device.Release", "Direct3D2.Release",
-                                          "Keyboard.Unacquire",       "Keyboard.Release",
-                                          "Input.Release"};
-        for (int i = 0; i < SOUND_COUNT; i++) order.push_back("Sound" + std::to_string(i) + ".Release");
-        for (int i = 0; i < 10; i++) order.push_back("MeshTexture" + std::to_string(i) + ".Release");
+        std::vector<std::string> order = fakes::TeardownReleases("Sound", "system");
+        for (int i = 0; i < 10; i++) {
+            order.push_back("MeshTexture" + std::to_string(i) + ".Release");
+            order.push_back("Mesh" + std::to_string(i) + ".Release");
+        }
         return order;
     }
 
@@ -75,6 +83,8 @@ protected:
     std::unique_ptr<fakes::FakeSoundBuffer> sounds[SOUND_COUNT];
     fakes::FakeSoundSystem soundSystem;
     std::unique_ptr<fakes::FakeTexture> meshTextures[10];
+    std::unique_ptr<fakes::FakeMesh> meshes[10];
+    fakes::FakeTexture beyondTheSubsets{1, 1, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED};
     ModelRecord models[10] = {};
 };
 
@@ -94,10 +104,11 @@ TEST_F(TeardownTest, EmptySlotsAreSkipped) {
     models[4].textures = nullptr;
     delete[] models[5].materials;
     models[5].materials = nullptr;
+    models[6].mesh = nullptr;
     MainWindowProc(nullptr, WM_DESTROY, 0, 0);
     std::vector<std::string> expected = ExpectedTeardown();
     for (const char* gone : {"Direct3D2.Device.Release", "Keyboard.Unacquire", "Keyboard.Release",
-                             "Sound3.Release", "MeshTexture4.Release"}) {
+                             "Sound3.Release", "system.Release", "MeshTexture4.Release", "Mesh6.Release"}) {
         expected.erase(std::find(expected.begin(), expected.end(), gone));
     }
     EXPECT_EQ(fakes::SharedLog(), expected);
