@@ -2,6 +2,7 @@
 #include "d3d9/direct3d.h"
 
 #include <cstdio>
+#include <new>
 #include <SDL2/SDL.h>
 #include "d3d9/device.h"
 #include "d3d9/gl_context.h"
@@ -125,5 +126,5 @@ IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion) {
     if (standin::g_CreateHook) return standin::g_CreateHook(SDKVersion);
     // The runtime serves the headers of its own generation.
     if (SDKVersion != D3D_SDK_VERSION && SDKVersion != 32) return nullptr;
-    return new standin::Direct3D();
+    return new (std::nothrow) standin::Direct3D();
 }
