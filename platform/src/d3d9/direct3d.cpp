@@ -8,23 +8,13 @@
 #include "d3d9/gl_context.h"
 #include "d3d9/testing.h"
 #include "window/present.h"
+#include "window/window_system.h"
 
 namespace standin {
 
 namespace {
 
 testing::Direct3DCreateHook g_CreateHook = nullptr;
-
-bool StartVideo() {
-    static bool started = false;
-    if (started) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Direct3D: no display: %s\n", SDL_GetError());
-        return false;
-    }
-    started = true;
-    return true;
-}
 
 // The OpenGL buffers a back-buffer format and a depth format are drawn into.
 bool ColorFormatOf(D3DFORMAT format, GLenum* color) {

@@ -1,4 +1,5 @@
-// SDL's video subsystem, started when the first window opens.
+// SDL's video subsystem, started when the first window opens or a Direct3D
+// object first asks for the display.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <X11/Xlib.h>
@@ -29,13 +30,18 @@ void InstallXErrorHandler() {
 }  // namespace
 
 bool StartVideo() {
-    static bool started = false;
-    if (started) return true;
+    static bool started = false, failed = false;
+    if (started || failed) return started;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The windows are X windows. Left to probe, SDL falls back to other drivers
+    // when the X server does not answer, and one of them runs the game with no
+    // window anywhere; SDL_VIDEODRIVER still chooses another driver on purpose.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "window system: no display: %s\n", SDL_GetError());
+        failed = true;
         return false;
     }
     if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {

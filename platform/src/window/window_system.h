@@ -56,8 +56,8 @@ std::vector<HWND> TopLevelWindows();
 WindowClass* FindWindowClass(LPCSTR name, HINSTANCE instance);
 bool ClassHasWindows(const WindowClass* windowClass);
 
-// SDL's video subsystem, started on first use; false (with a line on standard error)
-// when there is no display.
+// SDL's video subsystem on the X display, started on first use; false (with one
+// line on standard error, the first time) when there is no display.
 bool StartVideo();
 
 // Composition. A top-level window's composition holds every window of its tree

@@ -81,7 +81,8 @@ void CloseSdlWindow(Window* window) {
 // The pixel store of a window's client area, black; false, with a line on standard
 // error, when the window is larger than a picture can be or memory runs out.
 bool AllocatePixels(Window* window) {
-    const int largest = StartVideo() ? LargestPicture() : 0;
+    if (!StartVideo()) return false;
+    const int largest = LargestPicture();
     if (largest == 0) {
         std::fprintf(stderr, "CreateWindowExA: no OpenGL to show windows with\n");
         return false;
