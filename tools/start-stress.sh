@@ -48,6 +48,13 @@ worker() {
     wait "$xvfb" 2>/dev/null
 }
 
+# Takes a backtrace of every thread of a game that is still running, then ends it.
+backtrace_and_end() {  # pid file
+    gdb -p "$1" -batch -ex "thread apply all bt" >"$2" 2>&1
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+
 # Prints "<start> ok <seconds to window>" or "<start> FAIL <why>", with a backtrace
 # in the worker's folder for a start that hangs.
 one_start() {
@@ -64,10 +71,8 @@ one_start() {
     done
     if [ -z "$window" ]; then
         if kill -0 "$pid" 2>/dev/null; then
-            gdb -p "$pid" -batch -ex "thread apply all bt" >"$folder/hang.$name.txt" 2>&1
+            backtrace_and_end "$pid" "$folder/hang.$name.txt"
             cp "$folder/stderr" "$folder/hang.$name.stderr"
-            kill -9 "$pid" 2>/dev/null
-            wait "$pid" 2>/dev/null
             echo "$name FAIL no window within 10 s (backtrace in $folder/hang.$name.txt)"
         else
             wait "$pid"
@@ -88,9 +93,7 @@ one_start() {
         sleep 0.1
     done
     if kill -0 "$pid" 2>/dev/null; then
-        gdb -p "$pid" -batch -ex "thread apply all bt" >"$folder/stuck.$name.txt" 2>&1
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
+        backtrace_and_end "$pid" "$folder/stuck.$name.txt"
         echo "$name FAIL did not end within 10 s of Escape (backtrace in $folder/stuck.$name.txt)"
         return
     fi

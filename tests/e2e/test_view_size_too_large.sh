@@ -15,14 +15,7 @@ for case in views_65535 not_a_parameter_file; do
     e2e_prepare_folder
     "$case" "$E2E_RUN/param.qvd"
     [ "$(wc -c <"$E2E_RUN/param.qvd")" -eq 26 ] || e2e_fail "$case: the file is not 26 bytes"
-    e2e_start_game
-    waited=0
-    while e2e_game_running && [ "$waited" -lt 100 ]; do
-        [ -z "$(e2e_find_window)" ] || e2e_fail "$case: a window appeared"
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    e2e_wait_exit 1
+    e2e_run_without_window 10 "$case"
     [ "$E2E_STATUS" -eq 255 ] || e2e_fail "$case: exit status $E2E_STATUS"
     lines=$(wc -l <"$E2E_TMP/game.stderr")
     [ "$lines" -eq 1 ] || e2e_fail "$case: $lines lines on standard error"
