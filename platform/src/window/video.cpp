@@ -39,7 +39,10 @@ bool StartVideo() {
     // when the X server does not answer, and one of them runs the game with no
     // window anywhere; SDL_VIDEODRIVER still chooses another driver on purpose.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // A busy X server now and then refuses a connection: ask again for a second.
+    int refused = 0;
+    while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && ++refused < 10) SDL_Delay(100);
+    if (refused == 10) {
         std::fprintf(stderr, "window system: no display: %s\n", SDL_GetError());
         failed = true;
         return false;
