@@ -1,6 +1,8 @@
 // A view's frame on the real device at the game's view size: clear, lit textured
-// meshes, additive quads, and the present's read-back into the view window,
-// without the wait for the display's refresh.
+// meshes, additive quads, and the present into the shown view window (blits into
+// the main window's composition and the swap), without the wait for the display's
+// refresh. CPU time is the benchmark thread's (the game's own thread), and with
+// "/process_time" the whole process's, the renderer's threads included.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -75,6 +77,7 @@ void BM_ViewFrame(benchmark::State& state) {
         return;
     }
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    ShowWindow(main, SW_SHOW);
     standin::SetPresentPacing(false);
 
     IDirect3DTexture9* texture = nullptr;
@@ -162,5 +165,6 @@ void BM_ViewFrame(benchmark::State& state) {
     DestroyWindow(main);
 }
 BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace

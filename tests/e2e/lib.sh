@@ -166,3 +166,16 @@ e2e_read_view_size() {
     E2E_VIEW_H=$(od -An -tu1 -j14 -N4 "$file" | awk '{print ($1*16777216)+($2*65536)+($3*256)+$4}')
     [ -n "$E2E_VIEW_W" ] && [ -n "$E2E_VIEW_H" ] || e2e_fail "cannot read the view size from $file"
 }
+
+# Starts the game and watches it end by itself within $1 seconds without ever
+# showing a window: $E2E_STATUS is its exit status ($2 names the case).
+e2e_run_without_window() {
+    local tenths=$(($1 * 10)) waited=0
+    e2e_start_game
+    while e2e_game_running && [ "$waited" -lt "$tenths" ]; do
+        [ -z "$(e2e_find_window)" ] || e2e_fail "$2: a window appeared"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    e2e_wait_exit 1
+}

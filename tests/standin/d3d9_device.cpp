@@ -7,6 +7,8 @@
 #include "d3d9/mesh_draw.h"
 #include "d3d9/testing.h"
 #include "fakes/recording_device.h"
+#include "window/present.h"
+#include "window/testing.h"
 #include "window/window_system.h"
 
 namespace d3d9test {
@@ -329,22 +331,69 @@ protected:
     IDirect3DDevice9* device = nullptr;
 };
 
+// The main window's shown picture at a point of its client area, without alpha.
+uint32_t Shown(HWND main, int x, int y) {
+    std::vector<uint32_t> shown;
+    int width = 0;
+    EXPECT_TRUE(standin::testing::ReadShownPicture(main, &shown, &width));
+    return shown.at(static_cast<size_t>(y) * width + x);
+}
+
 TEST_F(PresentTest, CopiesTheBackBufferIntoItsWindowOpaque) {
     standin::SetPresentPacing(false);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x000000ff, 1.0f, 0);
     D3DRECT rect = {0, 0, 2, 1};
     device->Clear(1, &rect, D3DCLEAR_TARGET, 0x00ff0000, 1.0f, 0);
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    standin::Window* record = standin::FindWindowRecord(view);
-    ASSERT_NE(record, nullptr);
-    ASSERT_EQ(record->pixels.size(), kSize * kSize);
-    EXPECT_EQ(record->pixels[0], 0xffff0000u);  // the top row first
-    EXPECT_EQ(record->pixels[2], 0xff0000ffu);
-    EXPECT_EQ(record->pixels[kSize], 0xff0000ffu);
+    // The view starts at row kSize of the main window's client area.
+    EXPECT_EQ(Shown(main, 0, kSize), 0xffff0000u);  // the top row first
+    EXPECT_EQ(Shown(main, 2, kSize), 0xff0000ffu);
+    EXPECT_EQ(Shown(main, 0, kSize + 1), 0xff0000ffu);
+    EXPECT_EQ(Shown(main, 0, kSize - 1), 0xff000000u) << "the main window's own pixels above the view";
     RECT source = {0, 0, 1, 1};
     EXPECT_EQ(device->Present(&source, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
     DestroyWindow(main);
     EXPECT_NE(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK) << "its window is gone";
+    standin::SetPresentPacing(true);
+}
+
+TEST_F(PresentTest, StretchesASmallerBackBufferOverTheWholeWindow) {
+    standin::SetPresentPacing(false);
+    D3DPRESENT_PARAMETERS pp = ViewParameters(D3DFMT_A8R8G8B8, kSize / 2, kSize / 4);
+    HRESULT hr = E_FAIL;
+    IDirect3DDevice9* small = CreateWith(direct3D, pp, &hr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, view);
+    ASSERT_EQ(hr, D3D_OK);
+    // Left half red, right half green.
+    small->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff00ff00, 1.0f, 0);
+    D3DRECT left = {0, 0, kSize / 4, kSize / 4};
+    small->Clear(1, &left, D3DCLEAR_TARGET, 0xffff0000, 1.0f, 0);
+    ASSERT_EQ(small->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(Shown(main, 2, kSize + 2), 0xffff0000u);
+    EXPECT_EQ(Shown(main, kSize / 2 - 3, client.bottom - 1), 0xffff0000u) << "down to the window's last row";
+    EXPECT_EQ(Shown(main, kSize / 2 + 3, kSize + 2), 0xff00ff00u);
+    EXPECT_EQ(Shown(main, client.right - 1, kSize + kSize / 2), 0xff00ff00u);
+    small->Release();
+    standin::SetPresentPacing(true);
+}
+
+TEST_F(PresentTest, WindowsAboveTheViewKeepTheirPixels) {
+    standin::SetPresentPacing(false);
+    // A window made after the view lies above it, over its top-left corner.
+    HWND above = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, kSize, 8, 8, main, nullptr, nullptr,
+                                 nullptr);
+    ASSERT_NE(above, nullptr);
+    std::vector<uint32_t> white(8 * 8, 0xffffffffu);
+    ASSERT_TRUE(standin::PresentToWindow(above, white.data(), 8, 8));
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff0000ff, 1.0f, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(Shown(main, 7, kSize + 7), 0xffffffffu) << "under the window above";
+    EXPECT_EQ(Shown(main, 8, kSize + 7), 0xff0000ffu);
+    EXPECT_EQ(Shown(main, 7, kSize + 8), 0xff0000ffu);
+    DestroyWindow(above);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(Shown(main, 7, kSize + 7), 0xff0000ffu) << "the window above is gone";
     standin::SetPresentPacing(true);
 }
 

@@ -1,11 +1,15 @@
 // GDI text: "GAME OVER" in blue on black, centred at the top of its rectangle,
-// drawn into the window's pixels and shown at once.
+// drawn into the window's pixels and shown over the view's picture until the
+// view presents again.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
 #include <vector>
 #include "standin/window_fixture.h"
+#include "d3d9/readback.h"
+#include "standin/d3d9_support.h"
 #include "window/present.h"
+#include "window/testing.h"
 #include "window/window_system.h"
 
 namespace {
@@ -89,6 +93,46 @@ TEST_F(GdiText, ReleasedOrForeignContextsDrawNothing) {
     EXPECT_EQ(SetBkColor(dc, 0), CLR_INVALID);
     EXPECT_EQ(GetDC(reinterpret_cast<HWND>(0x77)), nullptr);
     EXPECT_EQ(At(0, 0), kWhite);
+}
+
+TEST_F(GdiText, GoesOverThePresentedPictureUntilTheNextPresent) {
+    IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS pp = d3d9test::ViewParameters(D3DFMT_A8R8G8B8, kW, kH);
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(direct3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, view, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                     &pp, &device),
+              D3D_OK);
+    standin::SetPresentPacing(false);
+    const uint32_t kGreen = 0xFF00FF00u;
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    auto shown = [&](int x, int y) { return pixels.at(static_cast<size_t>(y) * width + x); };
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kGreen, 1.0f, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    HDC dc = GetDC(view);
+    SetBkColor(dc, 0);
+    SetTextColor(dc, 0x00FF0000);
+    RECT rect = {20, 40, 260, 160};
+    int height = DrawTextA(dc, "GAME OVER", 9, &rect, DT_CENTER);
+    ReleaseDC(view, dc);
+    ASSERT_TRUE(standin::testing::ReadShownPicture(main, &pixels, &width));
+    int black = 0, blue = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = shown(x, y);
+            bool inLine = x >= 20 && x < 260 && y >= 40 && y < 40 + height;
+            if (!inLine) { ASSERT_EQ(p, kGreen) << "the picture outside the text's line at " << x << "," << y; }
+            black += p == kBlack;
+            blue += (p & 0xFFFFFF00u) == 0xFF000000u && (p & 0xFF) > 0x80;
+        }
+    EXPECT_GT(black, 200) << "the letters stand on black";
+    EXPECT_GT(blue, 20);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    ASSERT_TRUE(standin::testing::ReadShownPicture(main, &pixels, &width));
+    EXPECT_EQ(shown(140, 45), kGreen) << "the next picture covers the text";
+    standin::SetPresentPacing(true);
+    device->Release();
+    direct3D->Release();
 }
 
 }  // namespace

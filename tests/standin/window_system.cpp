@@ -7,6 +7,7 @@
 #include <vector>
 #include "standin/window_fixture.h"
 #include "window/present.h"
+#include "window/testing.h"
 #include "window/window_system.h"
 
 namespace {
@@ -260,11 +261,10 @@ TEST_F(WindowSystem, LosingTheSdlFocusDeactivatesTheMainWindow) {
 }
 
 uint32_t ShownPixel(HWND main, int x, int y) {
-    SDL_Surface* surface = SDL_GetWindowSurface(standin::FindWindowRecord(main)->sdlWindow);
-    uint32_t value = *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, surface->format, &r, &g, &b);
-    return (r << 16) | (g << 8) | b;
+    std::vector<uint32_t> shown;
+    int width = 0;
+    EXPECT_TRUE(standin::testing::ReadShownPicture(main, &shown, &width));
+    return shown.at(static_cast<size_t>(y) * width + x) & 0xFFFFFFu;
 }
 
 TEST_F(WindowSystem, PresentedPictureIsClippedToTheViewAndToTheParentsClientArea) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include "d3d9/gl_context.h"
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
@@ -72,7 +73,7 @@ Device::~Device() {
     if (MakeGLContextCurrent()) {
         GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
         if (framebuffer_) GL().DeleteFramebuffers(1, &framebuffer_);
-        if (colorBuffer_) GL().DeleteRenderbuffers(1, &colorBuffer_);
+        if (colorBuffer_) glDeleteTextures(1, &colorBuffer_);
         if (depthBuffer_) GL().DeleteRenderbuffers(1, &depthBuffer_);
     }
     direct3D_->Release();
@@ -92,14 +93,24 @@ HRESULT Device::Create(IDirect3D9* direct3D, HWND window, const D3DPRESENT_PARAM
     }
     while (glGetError() != GL_NO_ERROR) {
     }
-    Device* made = new Device(direct3D, window, params);
+    Device* made = new (std::nothrow) Device(direct3D, window, params);
+    if (!made) return E_OUTOFMEMORY;
     const GLEntryPoints& gl = GL();
     gl.GenFramebuffers(1, &made->framebuffer_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, made->framebuffer_);
-    gl.GenRenderbuffers(1, &made->colorBuffer_);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, made->colorBuffer_);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, formats.color, params.BackBufferWidth, params.BackBufferHeight);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, made->colorBuffer_);
+    // The colour buffer is a texture laid out as the windows' compositions are, so
+    // that presenting copies it as it is.
+    glGenTextures(1, &made->colorBuffer_);
+    glBindTexture(GL_TEXTURE_2D, made->colorBuffer_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    const bool sixteenBits = formats.color == GL_RGB565;
+    glTexImage2D(GL_TEXTURE_2D, 0, formats.color, params.BackBufferWidth, params.BackBufferHeight, 0,
+                 sixteenBits ? GL_RGB : GL_BGRA, sixteenBits ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_INT_8_8_8_8_REV,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made->colorBuffer_, 0);
     if (formats.depth) {
         gl.GenRenderbuffers(1, &made->depthBuffer_);
         gl.BindRenderbuffer(GL_RENDERBUFFER, made->depthBuffer_);
@@ -107,11 +118,14 @@ HRESULT Device::Create(IDirect3D9* direct3D, HWND window, const D3DPRESENT_PARAM
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, made->depthBuffer_);
     }
     gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
-    bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
-                    glGetError() == GL_NO_ERROR;
+    const GLenum error = glGetError();
+    bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && error == GL_NO_ERROR;
     if (!complete) {
         made->Release();
-        return D3DERR_NOTAVAILABLE;
+        if (error != GL_OUT_OF_MEMORY) return D3DERR_NOTAVAILABLE;
+        std::fprintf(stderr, "Direct3D: no video memory for a back buffer of %ux%u\n", params.BackBufferWidth,
+                     params.BackBufferHeight);
+        return D3DERR_OUTOFVIDEOMEMORY;
     }
     // A new back buffer starts black, its depth buffer far.
     made->Clear(0, nullptr, D3DCLEAR_TARGET | (formats.depth ? D3DCLEAR_ZBUFFER : 0), 0xff000000, 1.0f, 0);
@@ -145,7 +159,14 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
         std::fprintf(stderr, "Direct3D: CreateTexture %ux%u refused: %s\n", width, height, fault);
         return D3DERR_INVALIDCALL;
     }
-    *texture = new Texture(this, width, height, format, usage, pool);
+    Texture* made = nullptr;
+    const HRESULT result = Texture::Create(this, width, height, format, usage, pool, &made);
+    if (FAILED(result)) {
+        std::fprintf(stderr, "Direct3D: CreateTexture %ux%u: out of %smemory\n", width, height,
+                     result == D3DERR_OUTOFVIDEOMEMORY ? "video " : "");
+        return result;
+    }
+    *texture = made;
     return D3D_OK;
 }
 
@@ -161,7 +182,11 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
         std::fprintf(stderr, "Direct3D: CreateVertexBuffer of %u bytes refused: %s\n", length, fault);
         return D3DERR_INVALIDCALL;
     }
-    *buffer = new VertexBuffer(this, length, usage, fvf, pool);
+    *buffer = VertexBuffer::Create(this, length, usage, fvf, pool);
+    if (!*buffer) {
+        std::fprintf(stderr, "Direct3D: CreateVertexBuffer of %u bytes: out of memory\n", length);
+        return E_OUTOFMEMORY;
+    }
     return D3D_OK;
 }
 

@@ -78,7 +78,7 @@ private:
     bool hasDepth_;
     UINT presentInterval_;
     GLuint framebuffer_ = 0;
-    GLuint colorBuffer_ = 0;
+    GLuint colorBuffer_ = 0;  // a texture
     GLuint depthBuffer_ = 0;
 
     DWORD renderStates_[256];

@@ -1,5 +1,6 @@
 // The Direct3D device's frame: clearing, the scene's bracket, presenting the
-// back buffer into the device's window, and reading the back buffer back.
+// back buffer into the device's window on the GPU, and reading the back buffer
+// back for the stand-in's tests.
 #include "d3d9/device.h"
 
 #include <algorithm>
@@ -94,15 +95,17 @@ bool Device::ReadBack(std::vector<uint32_t>* pixels) {
 HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride, const void*) {
     // A discarded back buffer is presented whole.
     if (sourceRect || destRect || inScene_) return D3DERR_INVALIDCALL;
-    if (!BindFramebuffer()) return D3DERR_INVALIDCALL;
-    std::vector<uint32_t> pixels;
-    ReadFramebuffer(&pixels);
-    // The window shows the picture opaque, whatever alpha was drawn.
-    for (uint32_t& p : pixels) p |= 0xff000000u;
-    if (presentInterval_ != static_cast<UINT>(D3DPRESENT_INTERVAL_IMMEDIATE)) WaitForNextRefresh();
+    if (!MakeGLContextCurrent()) return D3DERR_INVALIDCALL;
+    // The picture is finished before the window's context reads it; everything
+    // is done before the wait, so that the swap follows the refresh at once.
+    glFinish();
     HWND window = destWindowOverride ? destWindowOverride : window_;
-    if (!PresentToWindow(window, pixels.data(), static_cast<int>(width_), static_cast<int>(height_)))
+    if (!ComposePicture(window, colorBuffer_, static_cast<int>(width_), static_cast<int>(height_)))
         return D3DERR_INVALIDCALL;
+    const bool paced = presentInterval_ != static_cast<UINT>(D3DPRESENT_INTERVAL_IMMEDIATE);
+    const bool onRefresh = paced && ShowsOnRefresh(window);
+    if (paced && !onRefresh) WaitForNextRefresh();
+    ShowComposition(window, onRefresh);
     return D3D_OK;
 }
 

@@ -2,28 +2,19 @@
 #include "d3d9/direct3d.h"
 
 #include <cstdio>
+#include <new>
 #include <SDL2/SDL.h>
 #include "d3d9/device.h"
 #include "d3d9/gl_context.h"
 #include "d3d9/testing.h"
 #include "window/present.h"
+#include "window/window_system.h"
 
 namespace standin {
 
 namespace {
 
 testing::Direct3DCreateHook g_CreateHook = nullptr;
-
-bool StartVideo() {
-    static bool started = false;
-    if (started) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Direct3D: no display: %s\n", SDL_GetError());
-        return false;
-    }
-    started = true;
-    return true;
-}
 
 // The OpenGL buffers a back-buffer format and a depth format are drawn into.
 bool ColorFormatOf(D3DFORMAT format, GLenum* color) {
@@ -125,5 +116,5 @@ IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion) {
     if (standin::g_CreateHook) return standin::g_CreateHook(SDKVersion);
     // The runtime serves the headers of its own generation.
     if (SDKVersion != D3D_SDK_VERSION && SDKVersion != 32) return nullptr;
-    return new standin::Direct3D();
+    return new (std::nothrow) standin::Direct3D();
 }

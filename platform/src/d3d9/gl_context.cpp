@@ -35,6 +35,8 @@ bool LoadEntryPoints() {
               LoadEntry(&g_GL.BindRenderbuffer, "glBindRenderbuffer") &&
               LoadEntry(&g_GL.RenderbufferStorage, "glRenderbufferStorage") &&
               LoadEntry(&g_GL.FramebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+              LoadEntry(&g_GL.FramebufferTexture2D, "glFramebufferTexture2D") &&
+              LoadEntry(&g_GL.BlitFramebuffer, "glBlitFramebuffer") &&
               LoadEntry(&g_GL.CheckFramebufferStatus, "glCheckFramebufferStatus") &&
               LoadEntry(&g_GL.BlendEquation, "glBlendEquation");
     if (!ok) return false;

@@ -1,6 +1,7 @@
 // The one OpenGL context that every Direct3D device draws with: a hidden SDL
 // window of its own with a compatibility-profile context, and the entry points
-// beyond OpenGL 1.1 that the devices call.
+// beyond OpenGL 1.1 that the devices and the windows' compositions call. The
+// windows' own contexts share its objects.
 #pragma once
 #include <SDL2/SDL_opengl.h>
 
@@ -15,6 +16,8 @@ struct GLEntryPoints {
     void (*BindRenderbuffer)(GLenum, GLuint);
     void (*RenderbufferStorage)(GLenum, GLenum, GLsizei, GLsizei);
     void (*FramebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint);
+    void (*FramebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint);
+    void (*BlitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
     GLenum (*CheckFramebufferStatus)(GLenum);
     void (*BlendEquation)(GLenum);
     void (*ClipControl)(GLenum, GLenum);  // none without GL_ARB_clip_control

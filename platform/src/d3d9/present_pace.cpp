@@ -1,7 +1,7 @@
-// Present's pace. The hidden OpenGL window gives no vertical sync to wait on
-// (and under Xvfb there is none at all), so the devices keep the display's
-// refresh with a clock of their own: ticks at the display's rate, 60 a second
-// when the rate is unknown, shared by all devices.
+// Present's pace where the display gives no vertical sync to wait on (under Xvfb
+// there is none at all): the devices keep the display's refresh with a clock of
+// their own, ticks at the display's rate, 60 a second when the rate is unknown,
+// shared by all devices.
 #include "d3d9/present_pace.h"
 
 #include <chrono>

@@ -2,21 +2,35 @@
 // them to OpenGL. Row 0 is the image's top row and lies at v = 0.
 #include "d3d9/texture.h"
 
+#include <new>
+#include "com/allocate.h"
 #include "d3d9/device.h"
 #include "d3d9/gl_context.h"
 
 namespace standin {
 
 Texture::Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool)
-    : device_(device),
-      width_(width),
-      height_(height),
-      format_(format),
-      usage_(usage),
-      pool_(pool),
-      pixels_(static_cast<size_t>(width) * height, 0) {
+    : device_(device), width_(width), height_(height), format_(format), usage_(usage), pool_(pool) {
     device_->AddRef();
-    if (!MakeGLContextCurrent()) return;
+}
+
+HRESULT Texture::Create(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
+                        Texture** texture) {
+    *texture = new (std::nothrow) Texture(device, width, height, format, usage, pool);
+    if (!*texture) return E_OUTOFMEMORY;
+    const HRESULT result = (*texture)->Allocate();
+    if (FAILED(result)) {
+        (*texture)->Release();
+        *texture = nullptr;
+    }
+    return result;
+}
+
+HRESULT Texture::Allocate() {
+    if (!TryAssign(&pixels_, static_cast<size_t>(width_) * height_, 0u)) return E_OUTOFMEMORY;
+    if (!MakeGLContextCurrent()) return D3D_OK;
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     // Sampling as the device does by default: nearest texel, coordinates wrap.
@@ -27,9 +41,10 @@ Texture::Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWOR
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    const GLint internal = format == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+    const GLint internal = format_ == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), 0,
                  GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels_.data());
+    return glGetError() == GL_NO_ERROR ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
 }
 
 Texture::~Texture() {

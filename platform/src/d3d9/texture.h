@@ -14,8 +14,10 @@ class Device;
 class Texture final : public ComObject<IDirect3DTexture9> {
 public:
     // The device has checked the arguments; the new texture holds one reference
-    // to it and one of its own, for the caller.
-    Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool);
+    // to it and one of its own, for the caller. E_OUTOFMEMORY when its pixels
+    // cannot be had, D3DERR_OUTOFVIDEOMEMORY when OpenGL cannot hold them.
+    static HRESULT Create(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
+                          Texture** texture);
 
     HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
     HRESULT LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) override;
@@ -25,7 +27,9 @@ public:
     GLuint Name() const { return name_; }
 
 private:
+    Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool);
     ~Texture() override;
+    HRESULT Allocate();
 
     Device* device_;
     UINT width_;

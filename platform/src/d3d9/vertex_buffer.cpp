@@ -1,13 +1,24 @@
 // Direct3D vertex buffers: bytes in memory that the device draws from.
 #include "d3d9/vertex_buffer.h"
 
+#include <new>
+#include "com/allocate.h"
 #include "d3d9/device.h"
 
 namespace standin {
 
-VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : device_(device), bytes_(length, 0), usage_(usage), fvf_(fvf), pool_(pool) {
+VertexBuffer::VertexBuffer(Device* device, DWORD usage, DWORD fvf, D3DPOOL pool)
+    : device_(device), usage_(usage), fvf_(fvf), pool_(pool) {
     device_->AddRef();
+}
+
+VertexBuffer* VertexBuffer::Create(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool) {
+    VertexBuffer* buffer = new (std::nothrow) VertexBuffer(device, usage, fvf, pool);
+    if (buffer && !TryAssign(&buffer->bytes_, length, uint8_t{0})) {
+        buffer->Release();
+        buffer = nullptr;
+    }
+    return buffer;
 }
 
 VertexBuffer::~VertexBuffer() {

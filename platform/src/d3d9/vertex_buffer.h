@@ -12,8 +12,8 @@ class Device;
 class VertexBuffer final : public ComObject<IDirect3DVertexBuffer9> {
 public:
     // The device has checked the arguments; the new buffer holds one reference
-    // to it and one of its own, for the caller.
-    VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
+    // to it and one of its own, for the caller. None when its bytes cannot be had.
+    static VertexBuffer* Create(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
 
     HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override;
     HRESULT Unlock() override;
@@ -23,6 +23,7 @@ public:
     UINT Length() const { return static_cast<UINT>(bytes_.size()); }
 
 private:
+    VertexBuffer(Device* device, DWORD usage, DWORD fvf, D3DPOOL pool);
     ~VertexBuffer() override;
 
     Device* device_;

@@ -1,5 +1,6 @@
 // DrawTextA: lines of text in the device context's default font (DejaVu Sans,
-// rendered with FreeType), drawn into the window's pixels and shown at once.
+// rendered with FreeType), drawn into the window's pixels; what changed goes into
+// the window's composition.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <algorithm>
@@ -55,11 +56,19 @@ uint32_t Blend(uint32_t under, uint32_t over, unsigned coverage) {
     return result;
 }
 
+// The window's pixels inside the clip, and the box around the ones drawn.
 struct Target {
     Window* window;
     RECT clip;
-    uint32_t& At(int x, int y) { return window->pixels[static_cast<size_t>(y) * window->clientWidth + x]; }
+    RECT drawn = {0, 0, 0, 0};
+    uint32_t At(int x, int y) const { return window->pixels[static_cast<size_t>(y) * window->clientWidth + x]; }
     bool Inside(int x, int y) const { return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom; }
+    void Put(int x, int y, uint32_t pixel) {
+        window->pixels[static_cast<size_t>(y) * window->clientWidth + x] = pixel;
+        if (drawn.left >= drawn.right) drawn = {x, y, x + 1, y + 1};
+        drawn = {std::min<LONG>(drawn.left, x), std::min<LONG>(drawn.top, y), std::max<LONG>(drawn.right, x + 1),
+                 std::max<LONG>(drawn.bottom, y + 1)};
+    }
 };
 
 void DrawLine(FT_Face face, Target& target, const DeviceContext& context, const std::string& line, int left,
@@ -68,7 +77,7 @@ void DrawLine(FT_Face face, Target& target, const DeviceContext& context, const 
     if (context.backgroundMode == OPAQUE)
         for (int y = top; y < top + height; ++y)
             for (int x = left; x < left + width; ++x)
-                if (target.Inside(x, y)) target.At(x, y) = Pixel(context.backgroundColor);
+                if (target.Inside(x, y)) target.Put(x, y, Pixel(context.backgroundColor));
     uint32_t ink = Pixel(context.textColor);
     long penX = static_cast<long>(left) * 64;
     int baseline = top + Ascent(face);
@@ -81,7 +90,7 @@ void DrawLine(FT_Face face, Target& target, const DeviceContext& context, const 
             for (unsigned column = 0; column < glyph->bitmap.width; ++column) {
                 unsigned coverage = glyph->bitmap.buffer[row * glyph->bitmap.pitch + column];
                 int x = originX + static_cast<int>(column), y = originY + static_cast<int>(row);
-                if (coverage && target.Inside(x, y)) target.At(x, y) = Blend(target.At(x, y), ink, coverage);
+                if (coverage && target.Inside(x, y)) target.Put(x, y, Blend(target.At(x, y), ink, coverage));
             }
         penX += glyph->advance.x;
     }
@@ -145,7 +154,7 @@ int WINAPI DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) 
         else if (format & DT_RIGHT) left = rect->right - width;
         DrawLine(face, target, *context, lines[i], left, top + lineHeight * static_cast<int>(i), width);
     }
-    Recomposite(TopLevelOf(window));
+    if (target.drawn.left < target.drawn.right) WindowPixelsChanged(window, target.drawn);
     if (singleLine && (format & (DT_VCENTER | DT_BOTTOM))) return top - rect->top + lineHeight;
     return textHeight;
 }

@@ -1,4 +1,5 @@
-// SDL's video subsystem, started when the first window opens.
+// SDL's video subsystem, started when the first window opens or a Direct3D
+// object first asks for the display.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <X11/Xlib.h>
@@ -29,16 +30,21 @@ void InstallXErrorHandler() {
 }  // namespace
 
 bool StartVideo() {
-    static bool started = false;
-    if (started) return true;
+    static bool started = false, failed = false;
+    if (started || failed) return started;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Windows are composed on the CPU: a window surface must never be backed by a
-    // renderer, which would make SDL recreate the X window under us.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The windows are X windows. Left to probe, SDL falls back to other drivers
+    // when the X server does not answer, and one of them runs the game with no
+    // window anywhere; SDL_VIDEODRIVER still chooses another driver on purpose.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // A busy X server now and then refuses a connection: ask again for a second.
+    int refused = 0;
+    while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && ++refused < 10) SDL_Delay(100);
+    if (refused == 10) {
         std::fprintf(stderr, "window system: no display: %s\n", SDL_GetError());
+        failed = true;
         return false;
     }
     if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include "window/composition.h"
 
 struct SDL_Window;
 
@@ -33,8 +34,9 @@ struct Window {
     RECT outer = {0, 0, 0, 0};         // screen coordinates, or the parent's client coordinates
     int clientLeft = 0, clientTop = 0; // the client area's place inside the outer rectangle
     int clientWidth = 0, clientHeight = 0;
-    std::vector<uint32_t> pixels;      // the client area, rows top first, 0xAARRGGBB
-    SDL_Window* sdlWindow = nullptr;   // top-level windows only
+    std::vector<uint32_t> pixels;      // what GDI drew into the client area, rows top first, 0xAARRGGBB
+    SDL_Window* sdlWindow = nullptr;   // top-level windows only, with their composition
+    Composition composition;
     bool visible = false;
     bool destroying = false;
 };
@@ -54,12 +56,18 @@ std::vector<HWND> TopLevelWindows();
 WindowClass* FindWindowClass(LPCSTR name, HINSTANCE instance);
 bool ClassHasWindows(const WindowClass* windowClass);
 
-// SDL's video subsystem, started on first use; false (with a line on standard error)
-// when there is no display.
+// SDL's video subsystem on the X display, started on first use; false (with one
+// line on standard error, the first time) when there is no display.
 bool StartVideo();
 
-// Shows the composition of a top-level window's children in its SDL window.
+// Composition. A top-level window's composition holds every window of its tree
+// where it shows: what GDI drew (the windows' pixels) and the devices' pictures.
+// Recomposite uploads every window's pixels anew, after the windows' layout or
+// visibility changed; WindowPixelsChanged uploads one rectangle of a window's
+// pixels (client coordinates). Either is shown on the next present or message pump.
 void Recomposite(Window* topLevel);
+void WindowPixelsChanged(Window* window, RECT changed);
+void ShowUnshownCompositions();
 
 // Focus and activation. The serial changes whenever a top-level window gains or
 // loses the activation, so a device can tell that it lost the foreground.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <cstdio>
 #include <map>
+#include <new>
+#include "com/allocate.h"
 #include "window/window_system.h"
 
 namespace standin {
@@ -44,12 +46,16 @@ void SendCreateMessages(Window* window, LPCSTR className, LPCSTR title, HINSTANC
 }
 
 bool OpenSdlWindow(Window* window) {
-    if (!StartVideo()) return false;
     window->sdlWindow = SDL_CreateWindow(window->title.c_str(), window->outer.left + window->clientLeft,
                                          window->outer.top + window->clientTop, window->clientWidth,
-                                         window->clientHeight, SDL_WINDOW_HIDDEN);
+                                         window->clientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (!window->sdlWindow) {
         std::fprintf(stderr, "CreateWindowExA: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!OpenComposition(window->sdlWindow, window->clientWidth, window->clientHeight, &window->composition)) {
+        SDL_DestroyWindow(window->sdlWindow);
+        window->sdlWindow = nullptr;
         return false;
     }
     HICON icon = window->windowClass->icon ? window->windowClass->icon : window->windowClass->smallIcon;
@@ -61,6 +67,35 @@ bool OpenSdlWindow(Window* window) {
             SDL_SetWindowIcon(window->sdlWindow, surface);
             SDL_FreeSurface(surface);
         }
+    }
+    return true;
+}
+
+void CloseSdlWindow(Window* window) {
+    if (!window->sdlWindow) return;
+    CloseComposition(window->sdlWindow, &window->composition);
+    SDL_DestroyWindow(window->sdlWindow);
+    window->sdlWindow = nullptr;
+}
+
+// The pixel store of a window's client area, black; false, with a line on standard
+// error, when the window is larger than a picture can be or memory runs out.
+bool AllocatePixels(Window* window) {
+    if (!StartVideo()) return false;
+    const int largest = LargestPicture();
+    if (largest == 0) {
+        std::fprintf(stderr, "CreateWindowExA: no OpenGL to show windows with\n");
+        return false;
+    }
+    if (window->clientWidth > largest || window->clientHeight > largest) {
+        std::fprintf(stderr, "CreateWindowExA: a window of %d x %d is larger than the display can show (%d)\n",
+                     window->clientWidth, window->clientHeight, largest);
+        return false;
+    }
+    if (!TryAssign(&window->pixels, static_cast<size_t>(window->clientWidth) * window->clientHeight, 0xFF000000u)) {
+        std::fprintf(stderr, "CreateWindowExA: no memory for a window of %d x %d\n", window->clientWidth,
+                     window->clientHeight);
+        return false;
     }
     return true;
 }
@@ -147,16 +182,14 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     Window* parentRecord = FindWindowRecord(parent);
     bool child = (style & WS_CHILD) != 0;
-    if (child && !parentRecord) {
-        std::fprintf(stderr, "CreateWindowExA: a child window needs an existing parent\n");
-        return nullptr;
-    }
+    if (child && !parentRecord) return nullptr;  // as the platform, without a word
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     if (x == CW_USEDEFAULT) x = 0, y = 0;
     if (width == CW_USEDEFAULT) width = 640, height = 480;
 
-    auto window = std::make_unique<Window>();
+    std::unique_ptr<Window> window(new (std::nothrow) Window);
+    if (!window) return nullptr;
     window->handle = NewHandle();
     window->windowClass = windowClass;
     window->procedure = windowClass->procedure;
@@ -171,7 +204,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->clientWidth = width - 2 * window->clientLeft > 0 ? width - 2 * window->clientLeft : 0;
     int frameHeight = window->clientTop + window->clientLeft;
     window->clientHeight = height - frameHeight > 0 ? height - frameHeight : 0;
-    window->pixels.assign(static_cast<size_t>(window->clientWidth) * window->clientHeight, 0xFF000000u);
+    if (!AllocatePixels(window.get())) return nullptr;
     if (!child && !OpenSdlWindow(window.get())) return nullptr;
 
     Window* record = window.get();
@@ -215,7 +248,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Window* r = FindWindowRecord(*it);
         if (!r) continue;
-        if (r->sdlWindow) SDL_DestroyWindow(r->sdlWindow);
+        CloseSdlWindow(r);
         Windows().erase(reinterpret_cast<uintptr_t>(*it));
     }
     if (topLevel != record && FindWindowRecord(topLevel ? topLevel->handle : nullptr)) Recomposite(topLevel);

@@ -1,0 +1,180 @@
+// Top-level windows' compositions on the GPU, in each window's own OpenGL context.
+#include "window/composition.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include "d3d9/gl_context.h"
+
+namespace standin {
+namespace {
+
+bool MakeCurrent(SDL_Window* window, Composition* composition) {
+    if (!composition->context) return false;
+    if (SDL_GL_GetCurrentContext() == composition->context && SDL_GL_GetCurrentWindow() == window) return true;
+    return SDL_GL_MakeCurrent(window, composition->context) == 0;
+}
+
+double RefreshSeconds(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    int rate = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+    return 1.0 / (rate >= 30 && rate <= 500 ? rate : 60);
+}
+
+void SetSwapInterval(Composition* composition, int interval) {
+    if (composition->swapInterval == interval) return;
+    if (SDL_GL_SetSwapInterval(interval) == 0) composition->swapInterval = interval;
+}
+
+// A display that says it waits for its refresh but swaps sooner again and again
+// gives no vertical sync: the devices keep the pace with their clock instead.
+void NoteSwap(SDL_Window* window, Composition* composition, bool onRefresh) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - composition->lastSwap) / SDL_GetPerformanceFrequency();
+    composition->lastSwap = now;
+    if (!onRefresh) return;
+    composition->quickSwaps = seconds < RefreshSeconds(window) / 2 ? composition->quickSwaps + 1 : 0;
+    if (composition->quickSwaps >= 8) composition->verticalSync = false;
+}
+
+}  // namespace
+
+int LargestPicture() {
+    if (!MakeGLContextCurrent()) return 0;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return largest;
+}
+
+bool OpenComposition(SDL_Window* window, int width, int height, Composition* composition) {
+    // The devices' context is current while the window's is made, to share its objects.
+    if (!MakeGLContextCurrent()) return false;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    composition->context = SDL_GL_CreateContext(window);
+    SDL_GL_ResetAttributes();
+    if (!composition->context) {
+        std::fprintf(stderr, "CreateWindowExA: no OpenGL context for the window: %s\n", SDL_GetError());
+        return false;
+    }
+    MakeCurrent(window, composition);
+    const GLEntryPoints& gl = GL();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // An empty client area still has a picture to show.
+    composition->width = width > 0 ? width : 1;
+    composition->height = height > 0 ? height : 1;
+    glGenTextures(1, &composition->target);
+    glBindTexture(GL_TEXTURE_2D, composition->target);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, composition->width, composition->height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    gl.GenFramebuffers(1, &composition->targetFramebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, composition->targetFramebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, composition->target, 0);
+    gl.GenFramebuffers(1, &composition->pictureFramebuffer);
+    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete || glGetError() != GL_NO_ERROR) {
+        std::fprintf(stderr, "CreateWindowExA: no memory for the picture of a %d x %d window\n", width, height);
+        CloseComposition(window, composition);
+        return false;
+    }
+    glDisable(GL_DITHER);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    composition->verticalSync = SDL_GL_SetSwapInterval(1) == 0;
+    composition->swapInterval = composition->verticalSync ? 1 : -1;
+    SetSwapInterval(composition, 0);
+    return true;
+}
+
+void CloseComposition(SDL_Window* window, Composition* composition) {
+    if (!composition->context) return;
+    if (MakeCurrent(window, composition)) {
+        const GLEntryPoints& gl = GL();
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (composition->targetFramebuffer) gl.DeleteFramebuffers(1, &composition->targetFramebuffer);
+        if (composition->pictureFramebuffer) gl.DeleteFramebuffers(1, &composition->pictureFramebuffer);
+        if (composition->target) glDeleteTextures(1, &composition->target);
+    }
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(composition->context));
+    *composition = Composition{};
+}
+
+// The composition's rows run from the bottom, as the devices' back buffers' and
+// the window's own do, so that their pictures are copied as they are.
+void UploadPixels(SDL_Window* window, Composition* composition, const uint32_t* source, int pitch, RECT to) {
+    if (to.right <= to.left || to.bottom <= to.top || !MakeCurrent(window, composition)) return;
+    glBindTexture(GL_TEXTURE_2D, composition->target);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (LONG y = to.top; y < to.bottom; ++y, source += pitch)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, to.left, composition->height - 1 - y, to.right - to.left, 1, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, source);
+    composition->unshown = true;
+}
+
+void BlitPicture(SDL_Window* window, Composition* composition, unsigned picture, int width, int height,
+                 RECT into, const RECT* clips, int clipCount) {
+    if (clipCount == 0 || !MakeCurrent(window, composition)) return;
+    const GLEntryPoints& gl = GL();
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, composition->pictureFramebuffer);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, composition->targetFramebuffer);
+    const int h = composition->height;
+    if (into.right - into.left == width && into.bottom - into.top == height) {
+        // The same size: each part is a plain copy of the picture's pixels under it.
+        for (int i = 0; i < clipCount; ++i) {
+            const RECT& c = clips[i];
+            const GLint x = c.left - into.left, y = into.bottom - c.bottom;
+            gl.BlitFramebuffer(x, y, x + (c.right - c.left), y + (c.bottom - c.top), c.left, h - c.bottom, c.right,
+                               h - c.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        for (int i = 0; i < clipCount; ++i) {
+            glScissor(clips[i].left, h - clips[i].bottom, clips[i].right - clips[i].left,
+                      clips[i].bottom - clips[i].top);
+            gl.BlitFramebuffer(0, 0, width, height, into.left, h - into.bottom, into.right, h - into.top,
+                               GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    composition->unshown = true;
+}
+
+void PrepareShow(SDL_Window* window, Composition* composition) {
+    if (!MakeCurrent(window, composition)) return;
+    const GLEntryPoints& gl = GL();
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, composition->targetFramebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const int w = composition->width, h = composition->height;
+    gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFinish();
+}
+
+void SwapShown(SDL_Window* window, Composition* composition, bool onRefresh) {
+    if (!MakeCurrent(window, composition)) return;
+    onRefresh = onRefresh && composition->verticalSync;
+    SetSwapInterval(composition, onRefresh ? 1 : 0);
+    SDL_GL_SwapWindow(window);
+    composition->unshown = false;
+    NoteSwap(window, composition, onRefresh);
+}
+
+bool ReadComposition(SDL_Window* window, Composition* composition, uint32_t* pixels) {
+    if (!MakeCurrent(window, composition)) return false;
+    GL().BindFramebuffer(GL_READ_FRAMEBUFFER, composition->targetFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    const int w = composition->width, h = composition->height;
+    for (int y = 0; y < h; ++y)
+        glReadPixels(0, h - 1 - y, w, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels + static_cast<size_t>(y) * w);
+    for (int i = 0; i < w * h; ++i) pixels[i] |= 0xFF000000u;
+    return true;
+}
+
+}  // namespace standin
