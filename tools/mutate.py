@@ -141,7 +141,8 @@ def number_changes(line, code):
     """A numeric constant plus one, and times minus one."""
     for m in NUMBER.finditer(code):
         text = m.group(0)
-        body = text.rstrip("fFuUlL")
+        # A hex digit F is no float suffix.
+        body = text.rstrip("uUlL") if text.lower().startswith("0x") else text.rstrip("fFuUlL")
         suffix = text[len(body):]
         if body.lower().startswith("0x"):
             value = int(body, 16)

@@ -17,6 +17,7 @@ cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_
 cmake --build build-win32 -j"$jobs"
 cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build-win64 -j"$jobs"
+bash tools/check-sse.sh build-win32
 
 echo "== Tests"
 export ALSOFT_DRIVERS=null
