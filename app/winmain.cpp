@@ -66,6 +66,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (LoadParameterFile(player1, player2) != 0) {
         return EndStartup(player1, player2);
     }
+    // The window sizes are worked out unsigned, so that a parameter file of any
+    // view size gives defined numbers; the window system refuses what it cannot show.
     int width = (int)g_ViewWidth;
     int height = (int)g_ViewHeight;
 
@@ -86,12 +88,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RegisterClassExA(&windowClass);
 
     HWND mainWindow = CreateWindowExA(0, "Vellomandry", "Vellomandry", WS_OVERLAPPEDWINDOW,
-                                      100, 100, width, 2 * height, GetDesktopWindow(),
+                                      100, 100, width, (int)(2 * g_ViewHeight), GetDesktopWindow(),
                                       NULL, instance, NULL);
     HWND topView = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE,
                                    0, 0, width, height, mainWindow, NULL, instance, NULL);
     HWND bottomView = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE,
-                                      0, height + 1, width, height, mainWindow, NULL, instance, NULL);
+                                      0, (int)(g_ViewHeight + 1), width, height, mainWindow, NULL, instance, NULL);
 
     if (CreateViewDevice(topView, g_ViewWidth, g_ViewHeight, &g_View1Direct3D, &g_View1Device) != 0) {
         return EndStartup(player1, player2);

@@ -28,7 +28,7 @@ echo "== Every test again under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLO_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-LSAN_OPTIONS=suppressions="$PWD/tests/sanitize/lsan.supp" \
+LSAN_OPTIONS=suppressions="$PWD/tests/sanitize/lsan.supp":print_suppressions=0 \
   xvfb-run -a -s "-screen 0 1920x1200x24" \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
