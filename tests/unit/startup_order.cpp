@@ -82,7 +82,9 @@ public:
             GetWindowRect(cooperativeWindow, &mainRect);
             GetWindowRect(top, &topRect);
             GetWindowRect(bottom, &bottomRect);
-            DestroyWindow(cooperativeWindow);
+            // With no window to close (no display), the loop is ended all the same,
+            // and the test fails on what the teardown should have done.
+            if (!DestroyWindow(cooperativeWindow)) PostQuitMessage(0);
         }
         return result;
     }
