@@ -55,14 +55,7 @@ e2e_wait_exit 30
 
 # --- Without param.qvd, or with a short one: status 255, and no window was shown.
 no_window_run() {
-    e2e_start_game
-    local waited=0
-    while e2e_game_running && [ "$waited" -lt 600 ]; do
-        [ -z "$(e2e_find_window)" ] || e2e_fail "$1: a window appeared"
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    e2e_wait_exit 5
+    e2e_run_without_window 60 "$1"
     [ "$E2E_STATUS" -eq 255 ] || e2e_fail "$1: exit status $E2E_STATUS"
 }
 e2e_prepare_folder
