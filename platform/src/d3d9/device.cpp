@@ -98,8 +98,8 @@ HRESULT Device::Create(IDirect3D9* direct3D, HWND window, const D3DPRESENT_PARAM
     const GLEntryPoints& gl = GL();
     gl.GenFramebuffers(1, &made->framebuffer_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, made->framebuffer_);
-    // The colour buffer is a texture laid out as the windows' compositions are, so
-    // that presenting copies it as it is.
+    // The colour buffer is a texture laid out as the windows' compositions are
+    // (rows from the top, blue first), so that presenting copies it as it is.
     glGenTextures(1, &made->colorBuffer_);
     glBindTexture(GL_TEXTURE_2D, made->colorBuffer_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -141,10 +141,11 @@ void Device::ApplyTransformsAndLights() {
     // view, then multiplying by world gives world x view.
     glMatrixMode(GL_PROJECTION);
     // Direct3D 9 samples pixels at their integer coordinates, half a pixel off
-    // OpenGL's centres; its depth runs from 0 to 1.
-    GLfloat adjust[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // OpenGL's centres; its depth runs from 0 to 1. The back buffer's rows run
+    // from the top, as Direct3D's and the window's own do, so y is turned over.
+    GLfloat adjust[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     adjust[12] = 1.0f / static_cast<GLfloat>(width_);
-    adjust[13] = -1.0f / static_cast<GLfloat>(height_);
+    adjust[13] = 1.0f / static_cast<GLfloat>(height_);
     if (GL().ClipControl) {
         GL().ClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     } else {
@@ -233,8 +234,9 @@ void Device::ApplyPixelStates() {
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    // Front faces are clockwise on the screen.
-    glFrontFace(GL_CW);
+    // Front faces are clockwise on the screen: counter-clockwise in OpenGL's
+    // coordinates, whose y runs the other way.
+    glFrontFace(GL_CCW);
     if (rs[D3DRS_CULLMODE] == D3DCULL_CCW) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);

@@ -46,14 +46,14 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         glClear(mask);
         return D3D_OK;
     }
-    // Rectangles count from the top-left corner; the framebuffer's rows from the bottom.
+    // Rectangles count from the top-left corner, as the framebuffer's rows do.
     glEnable(GL_SCISSOR_TEST);
     for (DWORD i = 0; i < count; ++i) {
         const LONG x1 = std::max<LONG>(0, rects[i].x1), y1 = std::max<LONG>(0, rects[i].y1);
         const LONG x2 = std::min<LONG>(static_cast<LONG>(width_), rects[i].x2);
         const LONG y2 = std::min<LONG>(static_cast<LONG>(height_), rects[i].y2);
         if (x2 <= x1 || y2 <= y1) continue;
-        glScissor(x1, static_cast<GLint>(height_) - y2, x2 - x1, y2 - y1);
+        glScissor(x1, y1, x2 - x1, y2 - y1);
         glClear(mask);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -78,12 +78,6 @@ void Device::ReadFramebuffer(std::vector<uint32_t>* pixels) {
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
-    // OpenGL's rows run from the bottom.
-    for (UINT top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(pixels->begin() + static_cast<size_t>(top) * width_,
-                         pixels->begin() + static_cast<size_t>(top + 1) * width_,
-                         pixels->begin() + static_cast<size_t>(bottom) * width_);
-    }
 }
 
 bool Device::ReadBack(std::vector<uint32_t>* pixels) {

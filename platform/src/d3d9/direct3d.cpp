@@ -17,11 +17,13 @@ namespace {
 testing::Direct3DCreateHook g_CreateHook = nullptr;
 
 // The OpenGL buffers a back-buffer format and a depth format are drawn into.
+// The 32-bit colours are left unsized, so that the driver keeps them in the
+// windows' own byte order (blue first) and presenting is a plain copy.
 bool ColorFormatOf(D3DFORMAT format, GLenum* color) {
     switch (format) {
-    case D3DFMT_A8R8G8B8: *color = GL_RGBA8; return true;
+    case D3DFMT_A8R8G8B8: *color = GL_RGBA; return true;
     case D3DFMT_X8R8G8B8:
-    case D3DFMT_R8G8B8: *color = GL_RGB8; return true;
+    case D3DFMT_R8G8B8: *color = GL_RGB; return true;
     case D3DFMT_R5G6B5: *color = GL_RGB565; return true;
     default: return false;
     }

@@ -69,7 +69,9 @@ bool OpenComposition(SDL_Window* window, int width, int height, Composition* com
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, composition->width, composition->height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    // Unsized, so that the driver keeps the window's byte order (blue first).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, composition->width, composition->height, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     gl.GenFramebuffers(1, &composition->targetFramebuffer);
     gl.BindFramebuffer(GL_FRAMEBUFFER, composition->targetFramebuffer);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, composition->target, 0);
@@ -103,16 +105,17 @@ void CloseComposition(SDL_Window* window, Composition* composition) {
     *composition = Composition{};
 }
 
-// The composition's rows run from the bottom, as the devices' back buffers' and
-// the window's own do, so that their pictures are copied as they are.
+// The composition's rows run from the top, as the devices' back buffers', the
+// window's own and GDI's do, so that every picture is copied as it is: y in
+// OpenGL's coordinates of the composition is the window's y.
 void UploadPixels(SDL_Window* window, Composition* composition, const uint32_t* source, int pitch, RECT to) {
     if (to.right <= to.left || to.bottom <= to.top || !MakeCurrent(window, composition)) return;
     glBindTexture(GL_TEXTURE_2D, composition->target);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, to.left, to.top, to.right - to.left, to.bottom - to.top, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, source);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    for (LONG y = to.top; y < to.bottom; ++y, source += pitch)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, to.left, composition->height - 1 - y, to.right - to.left, 1, GL_BGRA,
-                        GL_UNSIGNED_INT_8_8_8_8_REV, source);
     composition->unshown = true;
 }
 
@@ -123,22 +126,20 @@ void BlitPicture(SDL_Window* window, Composition* composition, unsigned picture,
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, composition->pictureFramebuffer);
     gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, composition->targetFramebuffer);
-    const int h = composition->height;
     if (into.right - into.left == width && into.bottom - into.top == height) {
         // The same size: each part is a plain copy of the picture's pixels under it.
         for (int i = 0; i < clipCount; ++i) {
             const RECT& c = clips[i];
-            const GLint x = c.left - into.left, y = into.bottom - c.bottom;
-            gl.BlitFramebuffer(x, y, x + (c.right - c.left), y + (c.bottom - c.top), c.left, h - c.bottom, c.right,
-                               h - c.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            const GLint x = c.left - into.left, y = c.top - into.top;
+            gl.BlitFramebuffer(x, y, x + (c.right - c.left), y + (c.bottom - c.top), c.left, c.top, c.right, c.bottom,
+                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
     } else {
         glEnable(GL_SCISSOR_TEST);
         for (int i = 0; i < clipCount; ++i) {
-            glScissor(clips[i].left, h - clips[i].bottom, clips[i].right - clips[i].left,
-                      clips[i].bottom - clips[i].top);
-            gl.BlitFramebuffer(0, 0, width, height, into.left, h - into.bottom, into.right, h - into.top,
-                               GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glScissor(clips[i].left, clips[i].top, clips[i].right - clips[i].left, clips[i].bottom - clips[i].top);
+            gl.BlitFramebuffer(0, 0, width, height, into.left, into.top, into.right, into.bottom, GL_COLOR_BUFFER_BIT,
+                               GL_LINEAR);
         }
         glDisable(GL_SCISSOR_TEST);
     }
@@ -151,8 +152,10 @@ void PrepareShow(SDL_Window* window, Composition* composition) {
     const GLEntryPoints& gl = GL();
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, composition->targetFramebuffer);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The window's rows run from the bottom in OpenGL's coordinates: turned over
+    // here, its first row is the composition's first, and the blit is a copy.
     const int w = composition->width, h = composition->height;
-    gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glFinish();
 }
 
@@ -171,8 +174,7 @@ bool ReadComposition(SDL_Window* window, Composition* composition, uint32_t* pix
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     const int w = composition->width, h = composition->height;
-    for (int y = 0; y < h; ++y)
-        glReadPixels(0, h - 1 - y, w, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels + static_cast<size_t>(y) * w);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     for (int i = 0; i < w * h; ++i) pixels[i] |= 0xFF000000u;
     return true;
 }

@@ -1,8 +1,9 @@
 // A top-level window's picture on the GPU: the SDL window's own OpenGL context,
 // which shares its objects with the devices' context, and a composition target of
-// the client area's size (rows bottom first) that the devices' pictures are copied
-// into and what GDI drew is uploaded into. Showing it blits it to the window's
-// back buffer; the swap puts it on the screen.
+// the client area's size (rows from the top, blue first, as the window's own back
+// buffer holds them) that the devices' pictures are copied into and what GDI drew
+// is uploaded into. Showing it copies it to the window's back buffer; the swap puts
+// it on the screen.
 #pragma once
 #include <cstdint>
 #include <windows.h>
@@ -37,12 +38,12 @@ void CloseComposition(SDL_Window* window, Composition* composition);
 // at `source`) into the rectangle `to` of the composition.
 void UploadPixels(SDL_Window* window, Composition* composition, const uint32_t* source, int pitch, RECT to);
 
-// Blits a colour texture of the devices' context (rows bottom first) into the
+// Blits a colour texture of the devices' context (rows from the top) into the
 // rectangle `into` of the composition, stretched to it, drawing only inside the clips.
 void BlitPicture(SDL_Window* window, Composition* composition, unsigned picture, int width, int height,
                  RECT into, const RECT* clips, int clipCount);
 
-// Blits the composition into the window's back buffer and waits for the GPU to
+// Copies the composition into the window's back buffer and waits for the GPU to
 // finish everything drawn so far, so that only the swap is left.
 void PrepareShow(SDL_Window* window, Composition* composition);
 

@@ -18,7 +18,7 @@ bool WindowClientSize(HWND window, int* width, int* height);
 bool PresentToWindow(HWND window, const uint32_t* pixels, int width, int height);
 
 // Blits a colour texture of the devices' OpenGL context (width x height, rows
-// bottom first, complete) over the window's client area in its top-level window's
+// from the top, complete) over the window's client area in its top-level window's
 // composition, stretched to fill it, where the window shows; then readies the
 // composition to be shown, so that only the swap is left. False when the window
 // does not exist.
