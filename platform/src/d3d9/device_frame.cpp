@@ -90,9 +90,9 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
     // A discarded back buffer is presented whole.
     if (sourceRect || destRect || inScene_) return D3DERR_INVALIDCALL;
     if (!MakeGLContextCurrent()) return D3DERR_INVALIDCALL;
-    // The picture is finished before the window's context reads it; everything
-    // is done before the wait, so that the swap follows the refresh at once.
-    glFinish();
+    // The window composes in the devices' own context, which finishes the picture
+    // before it copies it; everything is done before the wait, so that the swap
+    // follows the refresh at once.
     HWND window = destWindowOverride ? destWindowOverride : window_;
     if (!ComposePicture(window, colorBuffer_, static_cast<int>(width_), static_cast<int>(height_)))
         return D3DERR_INVALIDCALL;

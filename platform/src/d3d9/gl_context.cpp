@@ -87,6 +87,16 @@ bool MakeGLContextCurrent() {
     return true;
 }
 
+bool MakeGLContextCurrentOn(SDL_Window* window) {
+    if (!MakeGLContextCurrent()) return false;
+    if (SDL_GL_GetCurrentWindow() == window) return true;
+    return SDL_GL_MakeCurrent(window, g_GLContext) == 0;
+}
+
+void LeaveGLWindow(SDL_Window* window) {
+    if (g_GLContext && SDL_GL_GetCurrentWindow() == window) SDL_GL_MakeCurrent(g_GLWindow, g_GLContext);
+}
+
 const GLEntryPoints& GL() { return g_GL; }
 
 }  // namespace standin

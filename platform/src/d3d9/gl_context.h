@@ -1,9 +1,13 @@
-// The one OpenGL context that every Direct3D device draws with: a hidden SDL
-// window of its own with a compatibility-profile context, and the entry points
-// beyond OpenGL 1.1 that the devices and the windows' compositions call. The
-// windows' own contexts share its objects.
+// The one OpenGL context of the stand-in: every Direct3D device draws with it and
+// every top-level window composes and shows its picture with it. It is made on a
+// hidden SDL window of its own, a compatibility-profile context, and moves to a
+// window when that window shows; the devices draw into framebuffer objects, so
+// they need no window of their own. With it go the entry points beyond OpenGL 1.1
+// that the devices and the compositions call.
 #pragma once
 #include <SDL2/SDL_opengl.h>
+
+struct SDL_Window;
 
 namespace standin {
 
@@ -26,6 +30,15 @@ struct GLEntryPoints {
 // Creates the context on first use and makes it current on this thread. False,
 // with a line on standard error the first time, when no context can be made.
 bool MakeGLContextCurrent();
+
+// Makes the context current on an SDL window made with SDL_WINDOW_OPENGL, to draw
+// into that window's back buffer and swap it. It stays there, so that drawing and
+// showing in turn costs no switch (a switch waits for the X server).
+bool MakeGLContextCurrentOn(SDL_Window* window);
+
+// Moves the context back to its own window when it is on `window`, which is
+// about to be destroyed.
+void LeaveGLWindow(SDL_Window* window);
 
 // The entry points of the current context; valid once MakeGLContextCurrent succeeded.
 const GLEntryPoints& GL();

@@ -80,7 +80,7 @@ void UploadWindowPixels(Window* topLevel, const Window* window, const RECT& chan
         const uint32_t* source = window->pixels.data() +
                                  static_cast<size_t>(to.top - client.top) * window->clientWidth +
                                  (to.left - client.left);
-        UploadPixels(topLevel->sdlWindow, &topLevel->composition, source, window->clientWidth, to);
+        UploadPixels(&topLevel->composition, source, window->clientWidth, to);
     }
 }
 
@@ -92,18 +92,18 @@ void UploadTree(Window* topLevel, const Window* window) {
 
 Window* ComposedTopLevel(HWND window) {
     Window* topLevel = TopLevelOf(FindWindowRecord(window));
-    return topLevel && topLevel->composition.context ? topLevel : nullptr;
+    return topLevel && topLevel->composition.target ? topLevel : nullptr;
 }
 
 }  // namespace
 
 void Recomposite(Window* topLevel) {
-    if (topLevel && topLevel->composition.context) UploadTree(topLevel, topLevel);
+    if (topLevel && topLevel->composition.target) UploadTree(topLevel, topLevel);
 }
 
 void WindowPixelsChanged(Window* window, RECT changed) {
     Window* topLevel = TopLevelOf(window);
-    if (!topLevel || !topLevel->composition.context) return;
+    if (!topLevel || !topLevel->composition.target) return;
     const RECT client = ClientInTopLevel(window);
     changed = {changed.left + client.left, changed.top + client.top, changed.right + client.left,
                changed.bottom + client.top};
@@ -146,7 +146,7 @@ bool ComposePicture(HWND window, unsigned picture, int width, int height) {
     if (!topLevel) return false;
     const Window* record = FindWindowRecord(window);
     const Parts parts = VisibleParts(record);
-    BlitPicture(topLevel->sdlWindow, &topLevel->composition, picture, width, height, ClientInTopLevel(record),
+    BlitPicture(&topLevel->composition, picture, width, height, ClientInTopLevel(record),
                 parts.data(), static_cast<int>(parts.size()));
     if (topLevel->visible) PrepareShow(topLevel->sdlWindow, &topLevel->composition);
     return true;
@@ -168,10 +168,10 @@ namespace standin::testing {
 
 bool ReadShownPicture(HWND topLevel, std::vector<uint32_t>* pixels, int* width) {
     Window* record = FindWindowRecord(topLevel);
-    if (!record || record->parent || !record->composition.context) return false;
+    if (!record || record->parent || !record->composition.target) return false;
     pixels->assign(static_cast<size_t>(record->composition.width) * record->composition.height, 0);
     *width = record->composition.width;
-    return ReadComposition(record->sdlWindow, &record->composition, pixels->data());
+    return ReadComposition(&record->composition, pixels->data());
 }
 
 }  // namespace standin::testing

@@ -1,4 +1,4 @@
-// Top-level windows' compositions on the GPU, in each window's own OpenGL context.
+// Top-level windows' compositions on the GPU, in the stand-in's one OpenGL context.
 #include "window/composition.h"
 
 #include <SDL.h>
@@ -8,10 +8,12 @@
 namespace standin {
 namespace {
 
-bool MakeCurrent(SDL_Window* window, Composition* composition) {
-    if (!composition->context) return false;
-    if (SDL_GL_GetCurrentContext() == composition->context && SDL_GL_GetCurrentWindow() == window) return true;
-    return SDL_GL_MakeCurrent(window, composition->context) == 0;
+// Composing draws into the target, on whatever window the context is on.
+bool MakeCurrent(const Composition* composition) { return composition->target && MakeGLContextCurrent(); }
+
+// Showing draws into the window's own back buffer and swaps it.
+bool MakeCurrentOnWindow(SDL_Window* window, const Composition* composition) {
+    return composition->target && MakeGLContextCurrentOn(window);
 }
 
 double RefreshSeconds(SDL_Window* window) {
@@ -46,18 +48,10 @@ int LargestPicture() {
 }
 
 bool OpenComposition(SDL_Window* window, int width, int height, Composition* composition) {
-    // The devices' context is current while the window's is made, to share its objects.
-    if (!MakeGLContextCurrent()) return false;
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    composition->context = SDL_GL_CreateContext(window);
-    SDL_GL_ResetAttributes();
-    if (!composition->context) {
-        std::fprintf(stderr, "CreateWindowExA: no OpenGL context for the window: %s\n", SDL_GetError());
+    if (!MakeGLContextCurrentOn(window)) {
+        std::fprintf(stderr, "CreateWindowExA: no OpenGL for the window: %s\n", SDL_GetError());
         return false;
     }
-    MakeCurrent(window, composition);
     const GLEntryPoints& gl = GL();
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -92,24 +86,22 @@ bool OpenComposition(SDL_Window* window, int width, int height, Composition* com
 }
 
 void CloseComposition(SDL_Window* window, Composition* composition) {
-    if (!composition->context) return;
-    if (MakeCurrent(window, composition)) {
+    if (MakeGLContextCurrent()) {
         const GLEntryPoints& gl = GL();
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         if (composition->targetFramebuffer) gl.DeleteFramebuffers(1, &composition->targetFramebuffer);
         if (composition->pictureFramebuffer) gl.DeleteFramebuffers(1, &composition->pictureFramebuffer);
         if (composition->target) glDeleteTextures(1, &composition->target);
     }
-    SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(composition->context));
+    LeaveGLWindow(window);
     *composition = Composition{};
 }
 
 // The composition's rows run from the top, as the devices' back buffers', the
 // window's own and GDI's do, so that every picture is copied as it is: y in
 // OpenGL's coordinates of the composition is the window's y.
-void UploadPixels(SDL_Window* window, Composition* composition, const uint32_t* source, int pitch, RECT to) {
-    if (to.right <= to.left || to.bottom <= to.top || !MakeCurrent(window, composition)) return;
+void UploadPixels(Composition* composition, const uint32_t* source, int pitch, RECT to) {
+    if (to.right <= to.left || to.bottom <= to.top || !MakeCurrent(composition)) return;
     glBindTexture(GL_TEXTURE_2D, composition->target);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
@@ -119,9 +111,9 @@ void UploadPixels(SDL_Window* window, Composition* composition, const uint32_t* 
     composition->unshown = true;
 }
 
-void BlitPicture(SDL_Window* window, Composition* composition, unsigned picture, int width, int height,
+void BlitPicture(Composition* composition, unsigned picture, int width, int height,
                  RECT into, const RECT* clips, int clipCount) {
-    if (clipCount == 0 || !MakeCurrent(window, composition)) return;
+    if (clipCount == 0 || !MakeCurrent(composition)) return;
     const GLEntryPoints& gl = GL();
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, composition->pictureFramebuffer);
     gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
@@ -148,7 +140,7 @@ void BlitPicture(SDL_Window* window, Composition* composition, unsigned picture,
 }
 
 void PrepareShow(SDL_Window* window, Composition* composition) {
-    if (!MakeCurrent(window, composition)) return;
+    if (!MakeCurrentOnWindow(window, composition)) return;
     const GLEntryPoints& gl = GL();
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, composition->targetFramebuffer);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -160,7 +152,7 @@ void PrepareShow(SDL_Window* window, Composition* composition) {
 }
 
 void SwapShown(SDL_Window* window, Composition* composition, bool onRefresh) {
-    if (!MakeCurrent(window, composition)) return;
+    if (!MakeCurrentOnWindow(window, composition)) return;
     onRefresh = onRefresh && composition->verticalSync;
     SetSwapInterval(composition, onRefresh ? 1 : 0);
     SDL_GL_SwapWindow(window);
@@ -168,8 +160,8 @@ void SwapShown(SDL_Window* window, Composition* composition, bool onRefresh) {
     NoteSwap(window, composition, onRefresh);
 }
 
-bool ReadComposition(SDL_Window* window, Composition* composition, uint32_t* pixels) {
-    if (!MakeCurrent(window, composition)) return false;
+bool ReadComposition(Composition* composition, uint32_t* pixels) {
+    if (!MakeCurrent(composition)) return false;
     GL().BindFramebuffer(GL_READ_FRAMEBUFFER, composition->targetFramebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);

@@ -1,5 +1,5 @@
-// A top-level window's picture on the GPU: the SDL window's own OpenGL context,
-// which shares its objects with the devices' context, and a composition target of
+// A top-level window's picture on the GPU, in the stand-in's one OpenGL context
+// (d3d9/gl_context.h), which the devices draw with too: a composition target of
 // the client area's size (rows from the top, blue first, as the window's own back
 // buffer holds them) that the devices' pictures are copied into and what GDI drew
 // is uploaded into. Showing it copies it to the window's back buffer; the swap puts
@@ -13,8 +13,7 @@ struct SDL_Window;
 namespace standin {
 
 struct Composition {
-    void* context = nullptr;        // SDL_GLContext
-    unsigned target = 0;            // the composition: a texture and its framebuffer
+    unsigned target = 0;            // the composition: a texture and its framebuffer; 0 when none
     unsigned targetFramebuffer = 0;
     unsigned pictureFramebuffer = 0;  // reads a device's back buffer
     int width = 0, height = 0;
@@ -28,19 +27,19 @@ struct Composition {
 // The largest width or height a window's picture can have; 0 without OpenGL.
 int LargestPicture();
 
-// Gives an SDL window made with SDL_WINDOW_OPENGL its context and a composition
-// target of its client size, black. False, with a line on standard error, when
-// either cannot be made.
+// Gives an SDL window made with SDL_WINDOW_OPENGL a composition target of its
+// client size, black. False, with a line on standard error, when there is no
+// OpenGL or the target cannot be made.
 bool OpenComposition(SDL_Window* window, int width, int height, Composition* composition);
 void CloseComposition(SDL_Window* window, Composition* composition);
 
 // Copies pixels (0xAARRGGBB, rows top first, `pitch` pixels apart, the first one
 // at `source`) into the rectangle `to` of the composition.
-void UploadPixels(SDL_Window* window, Composition* composition, const uint32_t* source, int pitch, RECT to);
+void UploadPixels(Composition* composition, const uint32_t* source, int pitch, RECT to);
 
 // Blits a colour texture of the devices' context (rows from the top) into the
 // rectangle `into` of the composition, stretched to it, drawing only inside the clips.
-void BlitPicture(SDL_Window* window, Composition* composition, unsigned picture, int width, int height,
+void BlitPicture(Composition* composition, unsigned picture, int width, int height,
                  RECT into, const RECT* clips, int clipCount);
 
 // Copies the composition into the window's back buffer and waits for the GPU to
@@ -52,6 +51,6 @@ void PrepareShow(SDL_Window* window, Composition* composition);
 void SwapShown(SDL_Window* window, Composition* composition, bool onRefresh);
 
 // The composition's pixels, 0xFFRRGGBB, rows top first (for the stand-in's tests).
-bool ReadComposition(SDL_Window* window, Composition* composition, uint32_t* pixels);
+bool ReadComposition(Composition* composition, uint32_t* pixels);
 
 }  // namespace standin
