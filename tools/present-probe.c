@@ -1,5 +1,6 @@
 /* Preloaded into the game by tools/measure-present.sh: notes the moment each
- * picture goes to the screen (the return of SDL_GL_SwapWindow, or of
+ * picture goes to the screen (the return of SDL_GL_SwapWindow, of the
+ * glXCopySubBufferMESA that SDL_GL_GetProcAddress hands out, or of
  * SDL_UpdateWindowSurface in a build that composes on the CPU) with the calling
  * thread's and the whole process's CPU time, and at exit writes them, the peak
  * resident size and the moment the process started to $VELLO_PRESENT_LOG. */
@@ -67,4 +68,21 @@ int SDL_UpdateWindowSurface(SDL_Window* window) {
     int result = real(window);
     Note();
     return result;
+}
+
+typedef void (*CopySubBuffer)(void*, unsigned long, int, int, int, int);
+static CopySubBuffer realCopySubBuffer;
+
+static void NotedCopySubBuffer(void* display, unsigned long drawable, int x, int y, int width, int height) {
+    realCopySubBuffer(display, drawable, x, y, width, height);
+    Note();
+}
+
+void* SDL_GL_GetProcAddress(const char* name) {
+    static void* (*real)(const char*);
+    if (!real) real = (void* (*)(const char*))dlsym(RTLD_NEXT, "SDL_GL_GetProcAddress");
+    void* found = real(name);
+    if (!found || strcmp(name, "glXCopySubBufferMESA") != 0) return found;
+    realCopySubBuffer = (CopySubBuffer)found;
+    return (void*)NotedCopySubBuffer;
 }

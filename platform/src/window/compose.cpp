@@ -80,7 +80,7 @@ void UploadWindowPixels(Window* topLevel, const Window* window, const RECT& chan
         const uint32_t* source = window->pixels.data() +
                                  static_cast<size_t>(to.top - client.top) * window->clientWidth +
                                  (to.left - client.left);
-        UploadPixels(&topLevel->composition, source, window->clientWidth, to);
+        UploadPixels(topLevel->sdlWindow, &topLevel->composition, source, window->clientWidth, to);
     }
 }
 
@@ -113,7 +113,7 @@ void WindowPixelsChanged(Window* window, RECT changed) {
 void ShowUnshownCompositions() {
     for (HWND handle : TopLevelWindows()) {
         Window* topLevel = FindWindowRecord(handle);
-        if (!topLevel->visible || !topLevel->composition.unshown) continue;
+        if (!topLevel->visible || !HasChanged(topLevel->composition)) continue;
         PrepareShow(topLevel->sdlWindow, &topLevel->composition);
         SwapShown(topLevel->sdlWindow, &topLevel->composition, false);
     }
@@ -146,7 +146,7 @@ bool ComposePicture(HWND window, unsigned picture, int width, int height) {
     if (!topLevel) return false;
     const Window* record = FindWindowRecord(window);
     const Parts parts = VisibleParts(record);
-    BlitPicture(&topLevel->composition, picture, width, height, ClientInTopLevel(record),
+    BlitPicture(topLevel->sdlWindow, &topLevel->composition, picture, width, height, ClientInTopLevel(record),
                 parts.data(), static_cast<int>(parts.size()));
     if (topLevel->visible) PrepareShow(topLevel->sdlWindow, &topLevel->composition);
     return true;
@@ -171,7 +171,7 @@ bool ReadShownPicture(HWND topLevel, std::vector<uint32_t>* pixels, int* width) 
     if (!record || record->parent || !record->composition.target) return false;
     pixels->assign(static_cast<size_t>(record->composition.width) * record->composition.height, 0);
     *width = record->composition.width;
-    return ReadComposition(&record->composition, pixels->data());
+    return ReadComposition(record->sdlWindow, &record->composition, pixels->data());
 }
 
 }  // namespace standin::testing

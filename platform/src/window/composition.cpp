@@ -2,18 +2,59 @@
 #include "window/composition.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include "d3d9/gl_context.h"
+#include "window/front_copy.h"
 
 namespace standin {
 namespace {
 
-// Composing draws into the target, on whatever window the context is on.
+bool g_ShowBySwapping = false;
+
+// Drawing into the target needs the context on any window; drawing into the
+// window's own back buffer, on that window.
 bool MakeCurrent(const Composition* composition) { return composition->target && MakeGLContextCurrent(); }
 
-// Showing draws into the window's own back buffer and swaps it.
 bool MakeCurrentOnWindow(SDL_Window* window, const Composition* composition) {
     return composition->target && MakeGLContextCurrentOn(window);
+}
+
+// Binds what composing draws into: the window's back buffer when that is the
+// composition, the target otherwise.
+bool BindComposing(SDL_Window* window, const Composition* composition) {
+    if (composition->keepsBackBuffer) {
+        if (!MakeCurrentOnWindow(window, composition)) return false;
+        GL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        return true;
+    }
+    if (!MakeCurrent(composition)) return false;
+    GL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, composition->targetFramebuffer);
+    return true;
+}
+
+// A rectangle of the client area in OpenGL's coordinates of what composing draws
+// into. The target's y is the window's; the back buffer's rows run from the
+// bottom there, so its rectangles are turned over, which makes every blit into
+// it from the top-first pictures a plain copy.
+struct Span {
+    GLint x0, y0, x1, y1;
+};
+
+Span ComposingSpan(const Composition* composition, const RECT& r) {
+    if (composition->keepsBackBuffer)
+        return {r.left, composition->height - r.top, r.right, composition->height - r.bottom};
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+void NoteChange(Composition* composition, const RECT& r) {
+    RECT& c = composition->changed;
+    if (!HasChanged(*composition)) {
+        c = r;
+        return;
+    }
+    c = {std::min(c.left, r.left), std::min(c.top, r.top), std::max(c.right, r.right), std::max(c.bottom, r.bottom)};
 }
 
 double RefreshSeconds(SDL_Window* window) {
@@ -82,6 +123,14 @@ bool OpenComposition(SDL_Window* window, int width, int height, Composition* com
     composition->verticalSync = SDL_GL_SetSwapInterval(1) == 0;
     composition->swapInterval = composition->verticalSync ? 1 : -1;
     SetSwapInterval(composition, 0);
+    // Swapping on the refresh keeps the pace; without one, copying what changed
+    // to the screen does with less.
+    composition->keepsBackBuffer = !composition->verticalSync && !g_ShowBySwapping && CanCopyToFront(window);
+    if (composition->keepsBackBuffer) {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    ChangedWhole(composition);
     return true;
 }
 
@@ -97,10 +146,15 @@ void CloseComposition(SDL_Window* window, Composition* composition) {
     *composition = Composition{};
 }
 
-// The composition's rows run from the top, as the devices' back buffers', the
-// window's own and GDI's do, so that every picture is copied as it is: y in
-// OpenGL's coordinates of the composition is the window's y.
-void UploadPixels(Composition* composition, const uint32_t* source, int pitch, RECT to) {
+bool HasChanged(const Composition& composition) {
+    return composition.changed.left < composition.changed.right && composition.changed.top < composition.changed.bottom;
+}
+
+void ChangedWhole(Composition* composition) { composition->changed = {0, 0, composition->width, composition->height}; }
+
+// The target's rows run from the top, as GDI's do: its y in OpenGL's
+// coordinates is the window's y.
+void UploadPixels(SDL_Window* window, Composition* composition, const uint32_t* source, int pitch, RECT to) {
     if (to.right <= to.left || to.bottom <= to.top || !MakeCurrent(composition)) return;
     glBindTexture(GL_TEXTURE_2D, composition->target);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -108,67 +162,91 @@ void UploadPixels(Composition* composition, const uint32_t* source, int pitch, R
     glTexSubImage2D(GL_TEXTURE_2D, 0, to.left, to.top, to.right - to.left, to.bottom - to.top, GL_BGRA,
                     GL_UNSIGNED_INT_8_8_8_8_REV, source);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    composition->unshown = true;
+    if (composition->keepsBackBuffer && BindComposing(window, composition)) {
+        GL().BindFramebuffer(GL_READ_FRAMEBUFFER, composition->targetFramebuffer);
+        const Span s = ComposingSpan(composition, to);
+        GL().BlitFramebuffer(to.left, to.top, to.right, to.bottom, s.x0, s.y0, s.x1, s.y1, GL_COLOR_BUFFER_BIT,
+                             GL_NEAREST);
+    }
+    NoteChange(composition, to);
 }
 
-void BlitPicture(Composition* composition, unsigned picture, int width, int height,
+void BlitPicture(SDL_Window* window, Composition* composition, unsigned picture, int width, int height,
                  RECT into, const RECT* clips, int clipCount) {
-    if (clipCount == 0 || !MakeCurrent(composition)) return;
+    if (clipCount == 0 || !BindComposing(window, composition)) return;
     const GLEntryPoints& gl = GL();
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, composition->pictureFramebuffer);
     gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, composition->targetFramebuffer);
     if (into.right - into.left == width && into.bottom - into.top == height) {
         // The same size: each part is a plain copy of the picture's pixels under it.
         for (int i = 0; i < clipCount; ++i) {
             const RECT& c = clips[i];
             const GLint x = c.left - into.left, y = c.top - into.top;
-            gl.BlitFramebuffer(x, y, x + (c.right - c.left), y + (c.bottom - c.top), c.left, c.top, c.right, c.bottom,
+            const Span s = ComposingSpan(composition, c);
+            gl.BlitFramebuffer(x, y, x + (c.right - c.left), y + (c.bottom - c.top), s.x0, s.y0, s.x1, s.y1,
                                GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
     } else {
+        const Span s = ComposingSpan(composition, into);
         glEnable(GL_SCISSOR_TEST);
         for (int i = 0; i < clipCount; ++i) {
-            glScissor(clips[i].left, clips[i].top, clips[i].right - clips[i].left, clips[i].bottom - clips[i].top);
-            gl.BlitFramebuffer(0, 0, width, height, into.left, into.top, into.right, into.bottom, GL_COLOR_BUFFER_BIT,
-                               GL_LINEAR);
+            const Span clip = ComposingSpan(composition, clips[i]);
+            glScissor(clip.x0, std::min(clip.y0, clip.y1), clip.x1 - clip.x0, std::abs(clip.y1 - clip.y0));
+            gl.BlitFramebuffer(0, 0, width, height, s.x0, s.y0, s.x1, s.y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
         glDisable(GL_SCISSOR_TEST);
     }
     gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    composition->unshown = true;
+    for (int i = 0; i < clipCount; ++i) NoteChange(composition, clips[i]);
 }
 
 void PrepareShow(SDL_Window* window, Composition* composition) {
     if (!MakeCurrentOnWindow(window, composition)) return;
-    const GLEntryPoints& gl = GL();
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, composition->targetFramebuffer);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // The window's rows run from the bottom in OpenGL's coordinates: turned over
-    // here, its first row is the composition's first, and the blit is a copy.
-    const int w = composition->width, h = composition->height;
-    gl.BlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!composition->keepsBackBuffer) {
+        const GLEntryPoints& gl = GL();
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, composition->targetFramebuffer);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // Turned over, the back buffer's first row is the target's first: a copy.
+        const int w = composition->width, h = composition->height;
+        gl.BlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glFinish();
 }
 
 void SwapShown(SDL_Window* window, Composition* composition, bool onRefresh) {
     if (!MakeCurrentOnWindow(window, composition)) return;
-    onRefresh = onRefresh && composition->verticalSync;
-    SetSwapInterval(composition, onRefresh ? 1 : 0);
-    SDL_GL_SwapWindow(window);
-    composition->unshown = false;
-    NoteSwap(window, composition, onRefresh);
+    if (composition->keepsBackBuffer) {
+        const RECT& c = composition->changed;
+        if (HasChanged(*composition))
+            CopyToFront(window, c.left, composition->height - c.bottom, c.right - c.left, c.bottom - c.top);
+    } else {
+        onRefresh = onRefresh && composition->verticalSync;
+        SetSwapInterval(composition, onRefresh ? 1 : 0);
+        SDL_GL_SwapWindow(window);
+        NoteSwap(window, composition, onRefresh);
+    }
+    composition->changed = {};
 }
 
-bool ReadComposition(Composition* composition, uint32_t* pixels) {
-    if (!MakeCurrent(composition)) return false;
-    GL().BindFramebuffer(GL_READ_FRAMEBUFFER, composition->targetFramebuffer);
+bool ReadComposition(SDL_Window* window, Composition* composition, uint32_t* pixels) {
+    if (!(composition->keepsBackBuffer ? MakeCurrentOnWindow(window, composition) : MakeCurrent(composition)))
+        return false;
+    const int w = composition->width, h = composition->height;
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    const int w = composition->width, h = composition->height;
-    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    if (composition->keepsBackBuffer) {
+        GL().BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        for (int y = 0; y < h; ++y)
+            glReadPixels(0, h - 1 - y, w, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels + static_cast<size_t>(y) * w);
+    } else {
+        GL().BindFramebuffer(GL_READ_FRAMEBUFFER, composition->targetFramebuffer);
+        glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    }
     for (int i = 0; i < w * h; ++i) pixels[i] |= 0xFF000000u;
     return true;
 }
+
+void ShowCompositionsBySwapping(bool swapping) { g_ShowBySwapping = swapping; }
 
 }  // namespace standin

@@ -72,7 +72,7 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE: PostClose(topLevel); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: ActivateWindow(topLevel); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: DeactivateWindow(topLevel); break;
-    case SDL_WINDOWEVENT_EXPOSED: topLevel->composition.unshown = true; break;
+    case SDL_WINDOWEVENT_EXPOSED: ChangedWhole(&topLevel->composition); break;
     default: break;
     }
 }
