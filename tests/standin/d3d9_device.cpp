@@ -10,6 +10,7 @@
 #include "window/present.h"
 #include "window/testing.h"
 #include "window/window_system.h"
+#include "standin/screen.h"
 
 namespace d3d9test {
 namespace {
@@ -305,9 +306,12 @@ TEST_F(DeviceTest, RefusesStatesItDoesNotKnow) {
     EXPECT_EQ(device->EndScene(), D3D_OK);
 }
 
-class PresentTest : public ::testing::Test {
+// Each test runs both ways a window can show its picture: copying what changed
+// from a back buffer that holds the composition, and swapping.
+class PresentTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        standin::testing::ShowBySwapping(GetParam());
         main = CreateWindowExA(0, "EDIT", "view", WS_OVERLAPPEDWINDOW, 0, 0, kSize, 2 * kSize, nullptr, nullptr,
                                nullptr, nullptr);
         ASSERT_NE(main, nullptr);
@@ -324,6 +328,7 @@ protected:
         if (device) device->Release();
         if (direct3D) direct3D->Release();
         if (IsWindow(main)) DestroyWindow(main);
+        standin::testing::ShowBySwapping(false);
     }
     HWND main = nullptr;
     HWND view = nullptr;
@@ -339,7 +344,7 @@ uint32_t Shown(HWND main, int x, int y) {
     return shown.at(static_cast<size_t>(y) * width + x);
 }
 
-TEST_F(PresentTest, CopiesTheBackBufferIntoItsWindowOpaque) {
+TEST_P(PresentTest, CopiesTheBackBufferIntoItsWindowOpaque) {
     standin::SetPresentPacing(false);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x000000ff, 1.0f, 0);
     D3DRECT rect = {0, 0, 2, 1};
@@ -357,7 +362,7 @@ TEST_F(PresentTest, CopiesTheBackBufferIntoItsWindowOpaque) {
     standin::SetPresentPacing(true);
 }
 
-TEST_F(PresentTest, StretchesASmallerBackBufferOverTheWholeWindow) {
+TEST_P(PresentTest, StretchesASmallerBackBufferOverTheWholeWindow) {
     standin::SetPresentPacing(false);
     D3DPRESENT_PARAMETERS pp = ViewParameters(D3DFMT_A8R8G8B8, kSize / 2, kSize / 4);
     HRESULT hr = E_FAIL;
@@ -378,7 +383,7 @@ TEST_F(PresentTest, StretchesASmallerBackBufferOverTheWholeWindow) {
     standin::SetPresentPacing(true);
 }
 
-TEST_F(PresentTest, WindowsAboveTheViewKeepTheirPixels) {
+TEST_P(PresentTest, WindowsAboveTheViewKeepTheirPixels) {
     standin::SetPresentPacing(false);
     // A window made after the view lies above it, over its top-left corner.
     HWND above = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, kSize, 8, 8, main, nullptr, nullptr,
@@ -397,7 +402,7 @@ TEST_F(PresentTest, WindowsAboveTheViewKeepTheirPixels) {
     standin::SetPresentPacing(true);
 }
 
-TEST_F(PresentTest, TakesItsSizeFromTheWindowWhenGivenNone) {
+TEST_P(PresentTest, TakesItsSizeFromTheWindowWhenGivenNone) {
     D3DPRESENT_PARAMETERS pp = ViewParameters(D3DFMT_A8R8G8B8);
     pp.BackBufferWidth = 0;
     pp.BackBufferHeight = 0;
@@ -409,6 +414,48 @@ TEST_F(PresentTest, TakesItsSizeFromTheWindowWhenGivenNone) {
     EXPECT_EQ(pixels.size(), kSize * kSize);
     sized->Release();
 }
+
+// What reaches the screen: each present puts its view there and leaves the rest
+// as it was, and what GDI draws afterwards shows over it at the next message.
+TEST_P(PresentTest, TheScreenShowsEachPresentAndWhatGdiDrewSince) {
+    const int k = static_cast<int>(kSize);
+    standin::SetPresentPacing(false);
+    ShowWindow(main, SW_SHOWDEFAULT);
+    ASSERT_TRUE(screentest::WaitUntilViewable(main));
+    RECT client;
+    GetClientRect(main, &client);
+    std::vector<uint32_t> grey(8 * 8, 0xff808080u);
+    HWND above = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 4, 4, 8, 8, main, nullptr, nullptr, nullptr);
+    ASSERT_NE(above, nullptr);
+    ASSERT_TRUE(standin::PresentToWindow(above, grey.data(), 8, 8));
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff0000ff, 1.0f, 0);
+    D3DRECT red = {10, 20, 13, 22};
+    device->Clear(1, &red, D3DCLEAR_TARGET, 0xffff0000, 1.0f, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(screentest::OnScreen(main, 0, k), 0xff0000ffu) << "the view's first row";
+    EXPECT_EQ(screentest::OnScreen(main, 10, k + 20), 0xffff0000u);
+    EXPECT_EQ(screentest::OnScreen(main, 12, k + 21), 0xffff0000u);
+    EXPECT_EQ(screentest::OnScreen(main, 13, k + 21), 0xff0000ffu);
+    EXPECT_EQ(screentest::OnScreen(main, 10, k + 22), 0xff0000ffu);
+    EXPECT_EQ(screentest::OnScreen(main, client.right - 1, client.bottom - 1), 0xff0000ffu) << "the last row";
+    EXPECT_EQ(screentest::OnScreen(main, 5, 5), 0xff808080u) << "the window above the main one";
+    std::vector<uint32_t> white(8 * 8, 0xffffffffu);
+    ASSERT_TRUE(standin::PresentToWindow(above, white.data(), 8, 8));
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    EXPECT_EQ(screentest::OnScreen(main, 11, 11), 0xffffffffu) << "GDI's new pixels";
+    EXPECT_EQ(screentest::OnScreen(main, 12, k + 21), 0xffff0000u) << "the view stays";
+    for (int y : {0, 4, k, k + 21, static_cast<int>(client.bottom) - 1})
+        for (int x : {0, 5, 12, static_cast<int>(client.right) - 1})
+            EXPECT_EQ(screentest::OnScreen(main, x, y), Shown(main, x, y)) << x << "," << y;
+    standin::SetPresentPacing(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, PresentTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Swapping" : "CopyingWhatChanged";
+                         });
 
 }  // namespace
 }  // namespace d3d9test

@@ -247,6 +247,10 @@ bool ReadComposition(SDL_Window* window, Composition* composition, uint32_t* pix
     return true;
 }
 
-void ShowCompositionsBySwapping(bool swapping) { g_ShowBySwapping = swapping; }
-
 }  // namespace standin
+
+namespace standin::testing {
+
+void ShowBySwapping(bool swapping) { g_ShowBySwapping = swapping; }
+
+}  // namespace standin::testing

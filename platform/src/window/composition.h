@@ -68,8 +68,4 @@ void SwapShown(SDL_Window* window, Composition* composition, bool onRefresh);
 // The composition's pixels, 0xFFRRGGBB, rows top first (for the stand-in's tests).
 bool ReadComposition(SDL_Window* window, Composition* composition, uint32_t* pixels);
 
-// Compositions opened from now on are shown by swapping even where the display
-// could copy part of the back buffer (for the stand-in's tests of that way).
-void ShowCompositionsBySwapping(bool swapping);
-
 }  // namespace standin
