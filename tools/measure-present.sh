@@ -7,9 +7,9 @@
 #
 #   tools/measure-present.sh [-r ROUNDS] [-s SECONDS] <game binary> <data folder> [<game binary> <data folder> ...]
 #
-# A picture goes to the screen where SDL_GL_SwapWindow (or, in a build that
-# composes on the CPU, SDL_UpdateWindowSurface) returns: tools/present-probe.c,
-# preloaded, notes those moments. The first 3 s after the window shows are not
+# A picture goes to the screen where SDL_GL_SwapWindow or glXCopySubBufferMESA
+# (or, in a build that composes on the CPU, SDL_UpdateWindowSurface) returns:
+# tools/present-probe.c, preloaded, notes those moments. The first 3 s after the window shows are not
 # measured. The views present in turn, so a view's interval spans two pictures.
 set -eu
 
