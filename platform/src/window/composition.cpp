@@ -13,6 +13,9 @@ namespace {
 
 bool g_ShowBySwapping = false;
 
+// The side of the pieces GDI's pixels pass through where the back buffer is the composition.
+constexpr int kPiece = 256;
+
 // Drawing into the target needs the context on any window; drawing into the
 // window's own back buffer, on that window.
 bool MakeCurrent(const Composition* composition) { return composition->target && MakeGLContextCurrent(); }
@@ -99,36 +102,38 @@ bool OpenComposition(SDL_Window* window, int width, int height, Composition* com
     // An empty client area still has a picture to show.
     composition->width = width > 0 ? width : 1;
     composition->height = height > 0 ? height : 1;
+    composition->verticalSync = SDL_GL_SetSwapInterval(1) == 0;
+    composition->swapInterval = composition->verticalSync ? 1 : -1;
+    SetSwapInterval(composition, 0);
+    // Swapping on the refresh keeps the pace; without one, copying what changed
+    // to the screen does with less. Where the back buffer is the composition, the
+    // target only passes on what GDI uploads, a piece at a time.
+    composition->keepsBackBuffer = !composition->verticalSync && !g_ShowBySwapping && CanCopyToFront(window);
+    composition->targetWidth = composition->keepsBackBuffer ? std::min(composition->width, kPiece) : composition->width;
+    composition->targetHeight =
+        composition->keepsBackBuffer ? std::min(composition->height, kPiece) : composition->height;
     glGenTextures(1, &composition->target);
     glBindTexture(GL_TEXTURE_2D, composition->target);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     // Unsized, so that the driver keeps the window's byte order (blue first).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, composition->width, composition->height, 0, GL_BGRA,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, composition->targetWidth, composition->targetHeight, 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     gl.GenFramebuffers(1, &composition->targetFramebuffer);
     gl.BindFramebuffer(GL_FRAMEBUFFER, composition->targetFramebuffer);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, composition->target, 0);
     gl.GenFramebuffers(1, &composition->pictureFramebuffer);
     const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // The composition starts black.
+    if (composition->keepsBackBuffer) gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DITHER);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
     if (!complete || glGetError() != GL_NO_ERROR) {
         std::fprintf(stderr, "CreateWindowExA: no memory for the picture of a %d x %d window\n", width, height);
         CloseComposition(window, composition);
         return false;
-    }
-    glDisable(GL_DITHER);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    composition->verticalSync = SDL_GL_SetSwapInterval(1) == 0;
-    composition->swapInterval = composition->verticalSync ? 1 : -1;
-    SetSwapInterval(composition, 0);
-    // Swapping on the refresh keeps the pace; without one, copying what changed
-    // to the screen does with less.
-    composition->keepsBackBuffer = !composition->verticalSync && !g_ShowBySwapping && CanCopyToFront(window);
-    if (composition->keepsBackBuffer) {
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
     }
     ChangedWhole(composition);
     return true;
@@ -159,15 +164,24 @@ void UploadPixels(SDL_Window* window, Composition* composition, const uint32_t* 
     glBindTexture(GL_TEXTURE_2D, composition->target);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, to.left, to.top, to.right - to.left, to.bottom - to.top, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, source);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    if (composition->keepsBackBuffer && BindComposing(window, composition)) {
+    if (!composition->keepsBackBuffer) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, to.left, to.top, to.right - to.left, to.bottom - to.top, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, source);
+    } else if (BindComposing(window, composition)) {
+        // Into the target's corner a piece at a time, each copied on into the back buffer.
         GL().BindFramebuffer(GL_READ_FRAMEBUFFER, composition->targetFramebuffer);
-        const Span s = ComposingSpan(composition, to);
-        GL().BlitFramebuffer(to.left, to.top, to.right, to.bottom, s.x0, s.y0, s.x1, s.y1, GL_COLOR_BUFFER_BIT,
-                             GL_NEAREST);
+        for (LONG y = to.top; y < to.bottom; y += composition->targetHeight)
+            for (LONG x = to.left; x < to.right; x += composition->targetWidth) {
+                const RECT piece = {x, y, std::min<LONG>(to.right, x + composition->targetWidth),
+                                    std::min<LONG>(to.bottom, y + composition->targetHeight)};
+                const GLsizei w = piece.right - piece.left, h = piece.bottom - piece.top;
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                                source + static_cast<size_t>(y - to.top) * pitch + (x - to.left));
+                const Span s = ComposingSpan(composition, piece);
+                GL().BlitFramebuffer(0, 0, w, h, s.x0, s.y0, s.x1, s.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
     }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     NoteChange(composition, to);
 }
 

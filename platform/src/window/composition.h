@@ -9,7 +9,8 @@
 // (a display with a vertical sync to swap on) a composition target of the client
 // area's size holds it, and showing copies it whole into the back buffer, which
 // the swap puts on the screen. Either way, what GDI drew is uploaded into the
-// target first.
+// target first (where the back buffer is the composition, a small one that
+// passes it on a piece at a time).
 #pragma once
 #include <cstdint>
 #include <windows.h>
@@ -22,7 +23,8 @@ struct Composition {
     unsigned target = 0;            // the target: a texture and its framebuffer; 0 when none
     unsigned targetFramebuffer = 0;
     unsigned pictureFramebuffer = 0;  // reads a device's back buffer
-    int width = 0, height = 0;
+    int width = 0, height = 0;      // the client area's
+    int targetWidth = 0, targetHeight = 0;
     bool keepsBackBuffer = false;   // the back buffer is the composition; nothing swaps it
     RECT changed = {};              // composed into since it was last shown, in client coordinates
     bool verticalSync = false;      // the display's swap waits for its refresh
