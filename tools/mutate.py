@@ -2,13 +2,15 @@
 """Plant one fault at a time in a source file and see whether the tests notice.
 
     python3 tools/mutate.py SOURCE_FILE TEST_PROGRAM... [--build build] [--limit N]
-                            [--lines A-B] [--timeout SECONDS] [--list]
+                            [--lines A-B] [--sample N] [--timeout SECONDS] [--list]
 
 For every mutant: write the changed line into SOURCE_FILE, rebuild only the named
 test programs (cmake --build BUILD --target ...), run each of them with a timeout,
 and put the original file back. A mutant is killed when a test program fails or
 times out, killed by the compiler when the build fails, and survives when every
 program passes. Survivors are listed as file:line with the changed line.
+--sample N keeps at most N mutants of each operator, spread evenly over the file,
+for files with hundreds of them; the same N always picks the same mutants.
 
 The source file is always put back: after every mutant, on Ctrl-C, on any error.
 A copy of it is kept in BUILD/mutate-backup while the script runs; if a run was
@@ -370,6 +372,18 @@ def parse_lines(text, count):
     return int(m.group(1) or 1), int(m.group(2) or count)
 
 
+def sample_per_operator(planned, per_operator):
+    """At most per_operator mutants of each operator, evenly spaced, in file order."""
+    by_operator = {}
+    for index, mutant in enumerate(planned):
+        by_operator.setdefault(mutant[1].split()[0], []).append(index)
+    kept = set()
+    for indices in by_operator.values():
+        step = max(1.0, len(indices) / per_operator)
+        kept.update(indices[int(k * step)] for k in range(min(per_operator, len(indices))))
+    return [mutant for index, mutant in enumerate(planned) if index in kept]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("source", help="the source file to plant faults in")
@@ -377,6 +391,8 @@ def main():
     parser.add_argument("--build", default="build", help="the CMake build folder (build)")
     parser.add_argument("--limit", type=int, default=0, help="stop after N mutants")
     parser.add_argument("--lines", help="only lines A-B of the source (1-based, inclusive)")
+    parser.add_argument("--sample", type=int, default=0,
+                        help="at most N mutants per operator, spread evenly over the file")
     parser.add_argument("--timeout", type=float, default=0,
                         help="seconds per test program run (default: 10 x the clean run, at least 10)")
     parser.add_argument("--list", action="store_true", help="list the mutants and stop")
@@ -387,6 +403,8 @@ def main():
         lines = f.read().splitlines(True)
     first, last = parse_lines(args.lines, len(lines))
     planned = mutants(lines, first, last)
+    if args.sample:
+        planned = sample_per_operator(planned, args.sample)
     if args.limit:
         planned = planned[:args.limit]
     label = os.path.relpath(args.source)

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include "d3d9/gl_context.h"
+#include "gl/context.h"
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
 

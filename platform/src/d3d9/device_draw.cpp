@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include "d3d9/gl_context.h"
+#include "gl/context.h"
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include "d3d9/gl_context.h"
+#include "gl/context.h"
 #include "d3d9/present_pace.h"
 #include "d3d9/readback.h"
 #include "window/present.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <SDL2/SDL.h>
 #include "d3d9/device.h"
-#include "d3d9/gl_context.h"
+#include "gl/context.h"
 #include "d3d9/testing.h"
 #include "window/present.h"
 #include "window/window_system.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include "com/allocate.h"
 #include "d3d9/device.h"
-#include "d3d9/gl_context.h"
+#include "gl/context.h"
 
 namespace standin {
 

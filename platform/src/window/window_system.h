@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
-#include "window/composition.h"
+#include "window/gpu_composition.h"
 
 struct SDL_Window;
 

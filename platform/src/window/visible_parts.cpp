@@ -1,4 +1,4 @@
-// Composition: where each window shows in its top-level window's client area (its
+// Visible parts: where each window shows in its top-level window's client area (its
 // client area within its ancestors', less the windows above it), and what goes
 // into the top-level window's composition there.
 #include <algorithm>

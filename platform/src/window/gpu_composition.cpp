@@ -1,11 +1,11 @@
 // Top-level windows' compositions on the GPU, in the stand-in's one OpenGL context.
-#include "window/composition.h"
+#include "window/gpu_composition.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include "d3d9/gl_context.h"
+#include "gl/context.h"
 #include "window/front_copy.h"
 
 namespace standin {

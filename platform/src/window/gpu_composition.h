@@ -1,5 +1,5 @@
 // A top-level window's picture on the GPU, in the stand-in's one OpenGL context
-// (d3d9/gl_context.h), which the devices draw with too. Its rows run from the top
+// (gl/context.h), which the devices draw with too. Its rows run from the top
 // and its bytes blue first, as the window's own back buffer holds them, so that
 // every copy between them is a plain copy.
 //

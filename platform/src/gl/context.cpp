@@ -1,5 +1,5 @@
-// The shared OpenGL context of the Direct3D devices.
-#include "d3d9/gl_context.h"
+// The stand-in's one OpenGL context, shared by the Direct3D devices and the windows' compositions.
+#include "gl/context.h"
 
 #include <cstdio>
 #include <cstring>
