@@ -37,11 +37,15 @@ struct WaveOutputConfig {
 
 void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-// The output file's samples, both channels summed, in [-2, 2].
-std::vector<double> ReadOutput() {
-    std::vector<double> samples;
+// The output file's samples, each channel in [-1, 1].
+struct Output {
+    std::vector<double> left, right;
+};
+
+Output ReadOutput() {
+    Output out;
     FILE* file = std::fopen(OutputPath().c_str(), "rb");
-    if (!file) return samples;
+    if (!file) return out;
     std::vector<unsigned char> bytes;
     unsigned char block[4096];
     size_t got;
@@ -53,15 +57,14 @@ std::vector<double> ReadOutput() {
         at += 8 + size;
     }
     for (at += 8; at + 3 < bytes.size(); at += 4) {
-        int left = (int16_t)(bytes[at] | bytes[at + 1] << 8);
-        int right = (int16_t)(bytes[at + 2] | bytes[at + 3] << 8);
-        samples.push_back((left + right) / 32768.0);
+        out.left.push_back((int16_t)(bytes[at] | bytes[at + 1] << 8) / 32768.0);
+        out.right.push_back((int16_t)(bytes[at + 2] | bytes[at + 3] << 8) / 32768.0);
     }
-    return samples;
+    return out;
 }
 
 // Runs `play` on a fresh sound system and returns what came out.
-std::vector<double> Capture(const std::function<void(LPDIRECTSOUND)>& play) {
+Output CaptureChannels(const std::function<void(LPDIRECTSOUND)>& play) {
     std::remove(OutputPath().c_str());
     LPDIRECTSOUND system = nullptr;
     if (DirectSoundCreate(nullptr, &system, nullptr) != DS_OK) return {};
@@ -70,22 +73,50 @@ std::vector<double> Capture(const std::function<void(LPDIRECTSOUND)>& play) {
     return ReadOutput();
 }
 
-LPDIRECTSOUNDBUFFER Tone(LPDIRECTSOUND system, double frequency, double seconds, double level) {
-    WAVEFORMATEX format = {WAVE_FORMAT_PCM, 1, kRate, kRate * 2, 2, 16, 0};
+// Both channels summed, in [-2, 2].
+std::vector<double> Capture(const std::function<void(LPDIRECTSOUND)>& play) {
+    Output out = CaptureChannels(play);
+    std::vector<double> sum(out.left.size());
+    for (size_t i = 0; i < sum.size(); ++i) sum[i] = out.left[i] + out.right[i];
+    return sum;
+}
+
+// A buffer of `channels` and `bits` at kRate whose samples are wave(channel, frame) in [-1, 1].
+LPDIRECTSOUNDBUFFER Filled(LPDIRECTSOUND system, WORD channels, WORD bits, DWORD frames,
+                           const std::function<double(int, DWORD)>& wave) {
+    WORD align = (WORD)(channels * bits / 8);
+    WAVEFORMATEX format = {WAVE_FORMAT_PCM, channels, kRate, kRate * align, align, bits, 0};
     DSBUFFERDESC desc = {};
     desc.dwSize = sizeof(DSBUFFERDESC1);
-    desc.dwBufferBytes = (DWORD)(seconds * kRate) * 2;
+    desc.dwBufferBytes = frames * align;
     desc.lpwfxFormat = &format;
     LPDIRECTSOUNDBUFFER buffer = nullptr;
     if (system->CreateSoundBuffer(&desc, &buffer, nullptr) != DS_OK) return nullptr;
     LPVOID part1 = nullptr;
     DWORD bytes1 = 0;
     buffer->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER);
-    int16_t* samples = static_cast<int16_t*>(part1);
-    for (DWORD i = 0; i < bytes1 / 2; ++i)
-        samples[i] = (int16_t)std::lround(32767.0 * level * std::sin(2 * kPi * frequency * i / kRate));
+    unsigned char* bytes = static_cast<unsigned char*>(part1);
+    for (DWORD frame = 0; frame < frames; ++frame) {
+        for (int channel = 0; channel < channels; ++channel) {
+            double value = wave(channel, frame);
+            if (bits == 8) {
+                *bytes++ = (unsigned char)(128 + std::lround(127.0 * value));
+            } else {
+                int16_t sample = (int16_t)std::lround(32767.0 * value);
+                *bytes++ = (unsigned char)(sample & 0xff);
+                *bytes++ = (unsigned char)((sample >> 8) & 0xff);
+            }
+        }
+    }
     buffer->Unlock(part1, bytes1, nullptr, 0);
     return buffer;
+}
+
+double Sine(double frequency, DWORD frame) { return std::sin(2 * kPi * frequency * frame / kRate); }
+
+LPDIRECTSOUNDBUFFER Tone(LPDIRECTSOUND system, double frequency, double seconds, double level) {
+    return Filled(system, 1, 16, (DWORD)(seconds * kRate),
+                  [&](int, DWORD frame) { return level * Sine(frequency, frame); });
 }
 
 double Rms(const std::vector<double>& s, size_t from, size_t to) {
@@ -178,5 +209,87 @@ TEST(SoundOutput, SixSoundsAtOnce) {
     for (double frequency : frequencies)
         EXPECT_GT(Strength(out, start + kRate / 10, start + kRate / 2, frequency), 0.05) << frequency << " Hz";
 }
+
+// A buffer made without control flags plays at full volume with the pan at the
+// centre: a mono buffer's samples come out unchanged on both channels, and a
+// stereo buffer's left and right channels each come out unchanged on their own
+// side only. Channel 0 holds 440 Hz at 0.5; channel 1 (stereo) 660 Hz at 0.25.
+struct LevelCase {
+    const char* name;
+    WORD channels, bits;
+    double left440, left660, right440, right660;
+};
+
+class SoundLevels : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(SoundLevels, EachChannelAtTheBuffersOwnLevel) {
+    const LevelCase& c = GetParam();
+    Output out = CaptureChannels([&](LPDIRECTSOUND system) {
+        LPDIRECTSOUNDBUFFER tone = Filled(system, c.channels, c.bits, kRate / 2, [](int channel, DWORD frame) {
+            return channel == 0 ? 0.5 * Sine(440, frame) : 0.25 * Sine(660, frame);
+        });
+        ASSERT_NE(tone, nullptr);
+        tone->Play(0, 0, 0);
+        Sleep(700);
+        tone->Release();
+    });
+    size_t start = std::min(FirstSound(out.left), FirstSound(out.right));
+    ASSERT_LT(start, out.left.size()) << "nothing came out";
+    size_t from = start + kRate / 20, to = start + kRate * 2 / 5;
+    EXPECT_NEAR(Strength(out.left, from, to, 440), c.left440, 0.02);
+    EXPECT_NEAR(Strength(out.left, from, to, 660), c.left660, 0.02);
+    EXPECT_NEAR(Strength(out.right, from, to, 440), c.right440, 0.02);
+    EXPECT_NEAR(Strength(out.right, from, to, 660), c.right660, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SoundLevels,
+                         ::testing::Values(LevelCase{"Mono16", 1, 16, 0.5, 0, 0.5, 0},
+                                           LevelCase{"Mono8", 1, 8, 0.5, 0, 0.5, 0},
+                                           LevelCase{"Stereo16", 2, 16, 0.5, 0, 0, 0.25},
+                                           LevelCase{"Stereo8", 2, 8, 0.5, 0, 0, 0.25}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+
+// The play position counts the buffer's bytes: a buffer of 0.6 s holds 440 Hz
+// in its first half and 660 Hz in its second, and a play from a position set
+// before it starts there. Each channel carries the same tone at 0.5.
+struct PositionCase {
+    const char* name;
+    WORD channels, bits;
+    bool fromHalf;
+};
+
+class SoundPositions : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(SoundPositions, PlayStartsAtThePositionSet) {
+    const PositionCase& c = GetParam();
+    const DWORD frames = kRate * 6 / 10;
+    Output out = CaptureChannels([&](LPDIRECTSOUND system) {
+        LPDIRECTSOUNDBUFFER halves = Filled(system, c.channels, c.bits, frames, [&](int, DWORD frame) {
+            return 0.5 * Sine(frame < frames / 2 ? 440 : 660, frame);
+        });
+        ASSERT_NE(halves, nullptr);
+        halves->SetCurrentPosition(c.fromHalf ? frames / 2 * c.channels * c.bits / 8 : 0);
+        halves->Play(0, 0, 0);
+        Sleep(900);
+        halves->Release();
+    });
+    size_t start = FirstSound(out.left);
+    ASSERT_LT(start, out.left.size()) << "nothing came out";
+    size_t from = start + kRate / 20, to = start + kRate / 4;
+    for (const std::vector<double>* channel : {&out.left, &out.right}) {
+        EXPECT_NEAR(Strength(*channel, from, to, 440), c.fromHalf ? 0 : 0.5, 0.02);
+        EXPECT_NEAR(Strength(*channel, from, to, 660), c.fromHalf ? 0.5 : 0, 0.02);
+    }
+    if (c.fromHalf) EXPECT_LT(Rms(out.left, start + kRate * 4 / 10, start + kRate / 2), 0.005) << "it ends at the end";
+    else EXPECT_NEAR(Strength(out.left, start + kRate * 7 / 20, start + kRate * 11 / 20, 660), 0.5, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SoundPositions,
+                         ::testing::Values(PositionCase{"Mono16FromTheStart", 1, 16, false},
+                                           PositionCase{"Mono16FromTheMiddle", 1, 16, true},
+                                           PositionCase{"Mono8FromTheMiddle", 1, 8, true},
+                                           PositionCase{"Stereo16FromTheMiddle", 2, 16, true},
+                                           PositionCase{"Stereo8FromTheStart", 2, 8, false}),
+                         [](const ::testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -92,6 +92,25 @@ TEST_F(ParameterFileTest, BigEndianValues) {
     EXPECT_EQ(player1.energy, 16777216.0f);  // 2^24 + 1 rounds to the nearest float
 }
 
+// The starting energy is the unsigned 32-bit value as the nearest float, the same
+// for both players: from 2^31 up it stays a large positive energy.
+TEST_F(ParameterFileTest, EnergyIsTheUnsignedValueAsTheNearestFloat) {
+    const struct {
+        unsigned value;
+        float energy;
+    } cases[] = {{0, 0.0f},
+                 {0x7FFFFFFF, 2147483648.0f},
+                 {0x80000000, 2147483648.0f},
+                 {0x80000081, 2147483904.0f},  // 2^31 + 129: the floats there are 256 apart
+                 {0xFFFFFFFF, 4294967296.0f}};
+    for (const auto& c : cases) {
+        Write(File(1, 1, c.value, 0));
+        ASSERT_EQ(LoadParameterFile(&player1, &player2), 0);
+        EXPECT_EQ(player1.energy, c.energy) << std::hex << c.value;
+        EXPECT_EQ(player2.energy, c.energy) << std::hex << c.value;
+    }
+}
+
 TEST_F(ParameterFileTest, IgnoredBytesAndTrailingBytesChangeNothing) {
     std::vector<unsigned char> bytes = File(800, 600, 5, 10);
     bytes[1] = 0x00;

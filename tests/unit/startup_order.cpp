@@ -67,6 +67,15 @@ BOOL CounterFrequency(LARGE_INTEGER* frequency) {
     return g_NoCounterFrequency ? FALSE : TRUE;
 }
 
+// A counter that moves on by more than a frame's interval at every reading:
+// every frame of either view is let through.
+LONGLONG g_CounterNow;
+BOOL CounterPastEveryFrame(LARGE_INTEGER* count) {
+    g_CounterNow += 30000;
+    count->QuadPart = g_CounterNow;
+    return TRUE;
+}
+
 // A keyboard that closes the main window after a number of polls, noting first
 // where the windows are. A start-up that does not stop where it should ends this
 // way instead of running on.
@@ -133,6 +142,7 @@ public:
         standin::testing::SetDirectSoundCreateHook(nullptr);
         standin::testing::SetDirectInputCreateHook(nullptr);
         standin::testing::SetPerformanceFrequencyHook(nullptr);
+        standin::testing::SetPerformanceCounterHook(nullptr);
         if (!tornDown) {
             // A start-up that ended early leaves its windows and objects: the
             // main window's destruction runs the teardown.
@@ -419,6 +429,32 @@ TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
     EXPECT_EQ(direct3d2.references, 0u);
     EXPECT_FALSE(IsWindow(keyboard.cooperativeWindow));
     EXPECT_FALSE(IsWindow(top));
+}
+
+// Start-up gives both players their camera: from the eye at (0, 0, -70) towards
+// (0, -0.707, 0.707) with +Y up. A player with no thrust zoom keeps it, so the
+// first frame of each view sets it as its view transform.
+TEST_F(StartupTest, TheFirstFramesLookFromTheStartingEye) {
+    g_CounterNow = 20000000;
+    standin::testing::SetPerformanceCounterHook(CounterPastEveryFrame);
+    EXPECT_EQ(Run(), 0);
+    const float expected[4][4] = {{1, 0, 0, 0},
+                                  {0, 0.99995001f, -0.0099985102f, 0},
+                                  {0, 0.0099985102f, 0.99995001f, 0},
+                                  {0, 0.69989571f, 69.996501f, 1}};
+    for (fakes::RecordingDevice* device : {&direct3d1.Device(), &direct3d2.Device()}) {
+        const fakes::Call* view = nullptr;
+        for (const fakes::Call& call : device->calls) {
+            if (call.name == "SetTransform" && call.numbers[0] == D3DTS_VIEW) {
+                view = &call;
+                break;
+            }
+        }
+        ASSERT_TRUE(view) << "no frame was drawn";
+        for (int row = 0; row < 4; row++)
+            for (int column = 0; column < 4; column++)
+                EXPECT_NEAR(view->matrix.m[row][column], expected[row][column], 1e-5) << row + 1 << column + 1;
+    }
 }
 
 }  // namespace

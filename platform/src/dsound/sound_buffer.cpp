@@ -1,10 +1,32 @@
 #include "dsound/sound_buffer.h"
 
+#include <AL/alext.h>
+
+#include <cstring>
 #include <new>
 
 #include "dsound/sound_system.h"
 
 namespace standin {
+
+namespace {
+
+// Each mono frame twice over, as one two-channel frame. False when there is no room.
+bool DoubleMono(const unsigned char* mono, DWORD frames, DWORD frameBytes, std::vector<unsigned char>* stereo) {
+    try {
+        stereo->resize((size_t)frames * frameBytes * 2);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (DWORD i = 0; i < frames; ++i) {
+        unsigned char* pair = stereo->data() + (size_t)i * frameBytes * 2;
+        std::memcpy(pair, mono + (size_t)i * frameBytes, frameBytes);
+        std::memcpy(pair + frameBytes, mono + (size_t)i * frameBytes, frameBytes);
+    }
+    return true;
+}
+
+}  // namespace
 
 SoundBuffer* SoundBuffer::Create(SoundSystem* system, const PcmFormat& format, DWORD bytes) {
     SoundBuffer* buffer = new (std::nothrow) SoundBuffer(system, format);
@@ -18,7 +40,7 @@ SoundBuffer* SoundBuffer::Create(SoundSystem* system, const PcmFormat& format, D
 
 // Silence until the first unlock. False when the bytes cannot be had.
 bool SoundBuffer::Allocate(DWORD bytes) {
-    bool eightBit = format_.alFormat == AL_FORMAT_MONO8 || format_.alFormat == AL_FORMAT_STEREO8;
+    bool eightBit = format_.alFormat == AL_FORMAT_STEREO8;
     try {
         bytes_.assign(bytes, eightBit ? 0x80 : 0x00);
     } catch (const std::bad_alloc&) {
@@ -35,9 +57,12 @@ SoundBuffer::SoundBuffer(SoundSystem* system, const PcmFormat& format)
     if (alGetError() != AL_NO_ERROR) alBuffer_ = 0;
     alGenSources(1, &source_);
     if (alGetError() != AL_NO_ERROR) source_ = 0;
+    // A buffer without a pan plays each of its two channels at full level on its
+    // own side, with no spreading.
     if (source_) {
         alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        if (alIsExtensionPresent("AL_SOFT_direct_channels")) alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     }
 }
 
@@ -59,9 +84,13 @@ bool SoundBuffer::SourcePlaying() {
 }
 
 DWORD SoundBuffer::SourcePosition() {
-    ALint offset = 0;
-    alGetSourcei(source_, AL_BYTE_OFFSET, &offset);
-    return offset > 0 ? (DWORD)offset : 0;
+    ALint frame = 0;
+    alGetSourcei(source_, AL_SAMPLE_OFFSET, &frame);
+    return frame > 0 ? (DWORD)frame * format_.blockAlign : 0;
+}
+
+void SoundBuffer::MoveSource(DWORD position) {
+    alSourcei(source_, AL_SAMPLE_OFFSET, (ALint)(position / format_.blockAlign));
 }
 
 bool SoundBuffer::InBuffer(const void* pointer, DWORD bytes) const {
@@ -72,19 +101,30 @@ bool SoundBuffer::InBuffer(const void* pointer, DWORD bytes) const {
 
 // OpenAL takes whole frames and refuses new data for a buffer a source holds,
 // so the source lets go of it for the upload and picks up where it was.
+// DirectSound plays a mono buffer at full level on both sides, where OpenAL
+// would pan a mono source to the centre (about 0.59 a side): its frames go up
+// doubled, as two channels.
 bool SoundBuffer::Upload() {
+    DWORD frames = (DWORD)bytes_.size() / format_.blockAlign;
+    const unsigned char* upload = bytes_.data();
+    size_t uploadBytes = (size_t)frames * format_.blockAlign;
+    std::vector<unsigned char> doubled;
+    if (format_.channels == 1) {
+        if (!DoubleMono(bytes_.data(), frames, format_.blockAlign, &doubled)) return false;
+        upload = doubled.data();
+        uploadBytes = doubled.size();
+    }
     system_->MakeCurrent();
     bool playing = SourcePlaying();
     DWORD at = playing ? SourcePosition() : 0;
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     alGetError();
-    DWORD usable = (DWORD)bytes_.size() / format_.blockAlign * format_.blockAlign;
-    alBufferData(alBuffer_, format_.alFormat, bytes_.data(), (ALsizei)usable, format_.rate);
+    alBufferData(alBuffer_, format_.alFormat, upload, (ALsizei)uploadBytes, format_.rate);
     bool uploaded = alGetError() == AL_NO_ERROR;
     alSourcei(source_, AL_BUFFER, (ALint)alBuffer_);
     if (playing) {
-        alSourcei(source_, AL_BYTE_OFFSET, (ALint)at);
+        MoveSource(at);
         alSourcePlay(source_);
     }
     return uploaded;
@@ -136,7 +176,7 @@ HRESULT SoundBuffer::SetCurrentPosition(DWORD newPosition) {
     if (newPosition >= bytes_.size()) return DSERR_INVALIDPARAM;
     DWORD aligned = newPosition / format_.blockAlign * format_.blockAlign;
     system_->MakeCurrent();
-    if (SourcePlaying()) alSourcei(source_, AL_BYTE_OFFSET, (ALint)aligned);
+    if (SourcePlaying()) MoveSource(aligned);
     else position_ = aligned;
     return DS_OK;
 }
@@ -151,7 +191,7 @@ HRESULT SoundBuffer::Play(DWORD reserved1, DWORD, DWORD flags) {
     alSourcei(source_, AL_LOOPING, looping_ ? AL_TRUE : AL_FALSE);
     if (SourcePlaying()) return DS_OK;
     alSourceStop(source_);
-    alSourcei(source_, AL_BYTE_OFFSET, (ALint)position_);
+    MoveSource(position_);
     alSourcePlay(source_);
     position_ = 0;
     return DS_OK;

@@ -35,6 +35,7 @@ private:
     bool Upload();
     bool SourcePlaying();
     DWORD SourcePosition();
+    void MoveSource(DWORD position);  // a byte position of the buffer, at a whole frame
     bool InBuffer(const void* pointer, DWORD bytes) const;
 
     SoundSystem* system_;

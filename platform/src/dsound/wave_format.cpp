@@ -37,10 +37,10 @@ HRESULT ReadPcmFormat(const WAVEFORMATEX* format, PcmFormat* pcm) {
                      (unsigned)rate, (unsigned)format->nBlockAlign);
         return DSERR_INVALIDPARAM;
     }
-    if (channels == 1) pcm->alFormat = bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
-    else pcm->alFormat = bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+    pcm->alFormat = bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
     pcm->rate = (ALsizei)rate;
     pcm->blockAlign = format->nBlockAlign;
+    pcm->channels = channels;
     return DS_OK;
 }
 

@@ -1,4 +1,5 @@
 // The PCM formats a sound buffer plays: 8 or 16 bits, mono or stereo.
+// OpenAL always gets two channels (see SoundBuffer::Upload).
 #pragma once
 #include <AL/al.h>
 #include <dsound.h>
@@ -6,9 +7,10 @@
 namespace standin {
 
 struct PcmFormat {
-    ALenum alFormat;
+    ALenum alFormat;   // the two-channel format the frames go up in
     ALsizei rate;
-    DWORD blockAlign;
+    DWORD blockAlign;  // bytes per frame in the buffer
+    WORD channels;     // 1 or 2
 };
 
 // DS_OK with the format filled, or the error the sound system reports.
