@@ -68,12 +68,15 @@ HRESULT FakeVertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, void** data, 
     HRESULT result = Record(Named("Lock", {double(offsetToLock), double(sizeToLock), double(flags)}, {data}));
     if (FAILED(result)) return result;
     if (!data || offsetToLock > length) return D3DERR_INVALIDCALL;
-    *data = bytes.data() + offsetToLock;
+    staging = bytes;
+    *data = staging.data() + offsetToLock;
     locked = true;
     return D3D_OK;
 }
 
+// What is written through the lock's pointer after this is lost, as on a device.
 HRESULT FakeVertexBuffer::Unlock() {
+    if (locked) bytes = staging;
     locked = false;
     return Record(Named("Unlock"));
 }

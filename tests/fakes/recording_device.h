@@ -94,7 +94,8 @@ public:
     DWORD usage;
     DWORD fvf;
     D3DPOOL pool;
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> bytes;    // what the last Unlock left in the buffer
+    std::vector<unsigned char> staging;  // what a lock hands out; written into bytes by Unlock
     bool locked = false;
 
     HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override;

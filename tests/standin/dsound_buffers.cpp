@@ -3,7 +3,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 #include <dsound.h>
 #include "app/sound.h"
@@ -96,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"SixChannels", Pcm(6, 44100, 16), 20, DSERR_BADFORMAT},
                       FormatCase{"NoChannels", Pcm(0, 44100, 16), 20, DSERR_BADFORMAT},
                       FormatCase{"WrongBlockAlign", BlockAlign(Pcm(2, 44100, 16), 2), 20, DSERR_INVALIDPARAM},
-                      FormatCase{"NoRate", Pcm(1, 0, 16), 20, DSERR_INVALIDPARAM}),
+                      FormatCase{"NoRate", Pcm(1, 0, 16), 20, DSERR_INVALIDPARAM},
+                      FormatCase{"LowestRate", Pcm(1, 100, 16), 20, DS_OK},
+                      FormatCase{"BelowTheLowestRate", Pcm(1, 99, 16), 20, DSERR_INVALIDPARAM},
+                      FormatCase{"HighestRate", Pcm(2, 200000, 16), 20, DS_OK},
+                      FormatCase{"AboveTheHighestRate", Pcm(2, 200001, 16), 20, DSERR_INVALIDPARAM}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundBuffers, ExtensiblePcmIsAcceptedAndOtherSubformatsRefused) {
@@ -111,6 +120,9 @@ TEST_F(SoundBuffers, ExtensiblePcmIsAcceptedAndOtherSubformatsRefused) {
     extensible.SubFormat.Data1 = 3;  // float samples
     EXPECT_EQ(Create(&extensible.Format), DSERR_BADFORMAT);
     extensible.SubFormat.Data1 = 1;
+    extensible.Format.wFormatTag = 2;  // ADPCM, however long its extension
+    EXPECT_EQ(Create(&extensible.Format), DSERR_BADFORMAT);
+    extensible.Format.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
     extensible.Format.cbSize = 0;  // no room for the subformat
     EXPECT_EQ(Create(&extensible.Format), DSERR_BADFORMAT);
 }
@@ -152,16 +164,98 @@ TEST_F(SoundBuffers, LockWrapsAroundTheEnd) {
     EXPECT_EQ(buffer_->Unlock(&outside, 4, nullptr, 0), DSERR_INVALIDPARAM);
 }
 
+// DSBLOCK_FROMWRITECURSOR ignores the offset and starts at the write cursor,
+// which for a stopped buffer is where the next play starts.
+TEST_F(SoundBuffers, LockFromTheWriteCursorOfAStoppedBuffer) {
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    ASSERT_EQ(Create(&format, 1000), DS_OK);
+    LPVOID whole = nullptr, part1 = nullptr, part2 = nullptr;
+    DWORD size = 0, bytes1 = 0, bytes2 = 0;
+    ASSERT_EQ(buffer_->Lock(0, 0, &whole, &size, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+    buffer_->Unlock(whole, size, nullptr, 0);
+    ASSERT_EQ(buffer_->SetCurrentPosition(500), DS_OK);
+    ASSERT_EQ(buffer_->Lock(100, 200, &part1, &bytes1, &part2, &bytes2, DSBLOCK_FROMWRITECURSOR), DS_OK);
+    EXPECT_EQ(static_cast<char*>(part1) - static_cast<char*>(whole), 500);
+    EXPECT_EQ(bytes1, 200u);
+    EXPECT_EQ(part2, nullptr);
+    EXPECT_EQ(buffer_->Unlock(part1, bytes1, part2, bytes2), DS_OK);
+}
+
+// Calls the platform refuses, and what each returns. The sound system asked for
+// comes back null when DirectSoundCreate fails, as COM's rules for out-parameters say.
+TEST_F(SoundBuffers, RefusedCalls) {
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    ASSERT_EQ(Create(&format, 1000), DS_OK);
+    static const GUID kUnknownDevice = {0x1c0ffee1, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}};
+    IUnknown* outer = reinterpret_cast<IUnknown*>(system_);
+    LPDIRECTSOUND made = system_;
+    LPDIRECTSOUNDBUFFER madeBuffer = buffer_;
+    DSBUFFERDESC desc = {};
+    desc.dwSize = 20;
+    desc.dwBufferBytes = 1000;
+    desc.lpwfxFormat = &format;
+    LPVOID part = nullptr;
+    DWORD bytes = 0;
+    const struct {
+        const char* call;
+        std::function<HRESULT()> make;
+        HRESULT expected;
+        const void* const* nulled;
+    } cases[] = {
+        {"DirectSoundCreate with nowhere to put it", [] { return DirectSoundCreate(nullptr, nullptr, nullptr); },
+         DSERR_INVALIDPARAM, nullptr},
+        {"DirectSoundCreate inside another object",
+         [&] { return DirectSoundCreate(nullptr, &made, outer); }, DSERR_NOAGGREGATION,
+         reinterpret_cast<const void* const*>(&made)},
+        {"DirectSoundCreate on a device that is not there",
+         [&] { made = system_; return DirectSoundCreate(&kUnknownDevice, &made, nullptr); }, DSERR_NODRIVER,
+         reinterpret_cast<const void* const*>(&made)},
+        {"CreateSoundBuffer inside another object",
+         [&] { return system_->CreateSoundBuffer(&desc, &madeBuffer, outer); }, DSERR_NOAGGREGATION, nullptr},
+        {"SetCooperativeLevel 0", [&] { return system_->SetCooperativeLevel(nullptr, 0); }, DSERR_INVALIDPARAM,
+         nullptr},
+        {"SetCooperativeLevel 5", [&] { return system_->SetCooperativeLevel(nullptr, 5); }, DSERR_INVALIDPARAM,
+         nullptr},
+        {"GetStatus with nowhere to put it", [&] { return buffer_->GetStatus(nullptr); }, DSERR_INVALIDPARAM,
+         nullptr},
+        {"Lock with nowhere to put the part", [&] { return buffer_->Lock(0, 10, nullptr, &bytes, nullptr, nullptr, 0); },
+         DSERR_INVALIDPARAM, nullptr},
+        {"Lock with nowhere to put its size", [&] { return buffer_->Lock(0, 10, &part, nullptr, nullptr, nullptr, 0); },
+         DSERR_INVALIDPARAM, nullptr},
+        {"Play with its reserved value not 0", [&] { return buffer_->Play(1, 0, 0); }, DSERR_INVALIDPARAM, nullptr},
+        {"SetCurrentPosition at the end", [&] { return buffer_->SetCurrentPosition(1000); }, DSERR_INVALIDPARAM,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.make(), c.expected) << c.call;
+        if (c.nulled) {
+            EXPECT_EQ(*c.nulled, nullptr) << c.call;
+        }
+    }
+    EXPECT_FALSE(Playing());
+}
+
+// Each buffer's voice goes back when it is released: many more buffers than
+// could play at once are made one after another.
+TEST_F(SoundBuffers, ManyBuffersMadeInTurn) {
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    for (int i = 0; i < 600; ++i) ASSERT_EQ(Create(&format, 1000), DS_OK) << i;
+}
+
 TEST_F(SoundBuffers, PlayBeforeUnlockIsSilentButWorks) {
     WAVEFORMATEX format = Pcm(1, 22050, 16);
     ASSERT_EQ(Create(&format, 44100), DS_OK);
     EXPECT_EQ(buffer_->Play(0, 0, 0), DS_OK);
     EXPECT_TRUE(Playing());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    DWORD before = Position();
+    EXPECT_GT(before, 0u);
     LPVOID part1 = nullptr;
     DWORD bytes1 = 0;
     ASSERT_EQ(buffer_->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
     EXPECT_EQ(buffer_->Unlock(part1, bytes1, nullptr, 0), DS_OK);
     EXPECT_TRUE(Playing()) << "the upload does not stop it";
+    EXPECT_GE(Position(), before) << "nor take it back to the start";
     EXPECT_EQ(buffer_->Stop(), DS_OK);
     EXPECT_FALSE(Playing());
 }
@@ -251,6 +345,39 @@ TEST_F(SoundBuffers, LoadingAFileThatIsNoWaveSaysSo) {
         EXPECT_NE(said.find(path), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
+}
+
+// A process ends quietly whether it released its sound system or not: the
+// devices are closed, and OpenAL has nothing to complain about on standard error.
+// Each case runs in a process of its own, this program again with one test.
+const char* const kExitCaseVariable = "DSOUND_EXIT_CASE";
+
+TEST(SoundSystemAtExit, EndsQuietly) {
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    self[length] = 0;
+    for (const char* exitCase : {"released", "left open"}) {
+        setenv(kExitCaseVariable, exitCase, 1);
+        std::string command = std::string("'") + self + "' --gtest_filter=SoundSystemAtExit.OneCase 2>&1 >/dev/null";
+        FILE* child = popen(command.c_str(), "r");
+        unsetenv(kExitCaseVariable);
+        ASSERT_TRUE(child);
+        std::string said;
+        char line[512];
+        while (std::fgets(line, sizeof line, child)) said += line;
+        EXPECT_EQ(pclose(child), 0) << exitCase;
+        EXPECT_EQ(said, "") << exitCase;
+    }
+}
+
+// The process that EndsQuietly starts; on its own it does nothing.
+TEST(SoundSystemAtExit, OneCase) {
+    const char* exitCase = getenv(kExitCaseVariable);
+    if (!exitCase) GTEST_SKIP() << "run by EndsQuietly";
+    LPDIRECTSOUND system = nullptr;
+    ASSERT_EQ(DirectSoundCreate(nullptr, &system, nullptr), DS_OK);
+    if (std::string(exitCase) == "released") system->Release();
 }
 
 }  // namespace

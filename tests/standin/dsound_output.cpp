@@ -213,7 +213,8 @@ TEST(SoundOutput, SixSoundsAtOnce) {
 // A buffer made without control flags plays at full volume with the pan at the
 // centre: a mono buffer's samples come out unchanged on both channels, and a
 // stereo buffer's left and right channels each come out unchanged on their own
-// side only. Channel 0 holds 440 Hz at 0.5; channel 1 (stereo) 660 Hz at 0.25.
+// side only, sample for sample. Channel 0 holds 440 Hz at 0.5; channel 1
+// (stereo) 660 Hz at 0.25; both start at their peak.
 struct LevelCase {
     const char* name;
     WORD channels, bits;
@@ -224,10 +225,12 @@ class SoundLevels : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(SoundLevels, EachChannelAtTheBuffersOwnLevel) {
     const LevelCase& c = GetParam();
+    auto wave = [](int channel, DWORD frame) {
+        return channel == 0 ? 0.5 * std::cos(2 * kPi * 440 * frame / kRate)
+                            : 0.25 * std::cos(2 * kPi * 660 * frame / kRate);
+    };
     Output out = CaptureChannels([&](LPDIRECTSOUND system) {
-        LPDIRECTSOUNDBUFFER tone = Filled(system, c.channels, c.bits, kRate / 2, [](int channel, DWORD frame) {
-            return channel == 0 ? 0.5 * Sine(440, frame) : 0.25 * Sine(660, frame);
-        });
+        LPDIRECTSOUNDBUFFER tone = Filled(system, c.channels, c.bits, kRate / 2, wave);
         ASSERT_NE(tone, nullptr);
         tone->Play(0, 0, 0);
         Sleep(700);
@@ -240,6 +243,11 @@ TEST_P(SoundLevels, EachChannelAtTheBuffersOwnLevel) {
     EXPECT_NEAR(Strength(out.left, from, to, 660), c.left660, 0.02);
     EXPECT_NEAR(Strength(out.right, from, to, 440), c.right440, 0.02);
     EXPECT_NEAR(Strength(out.right, from, to, 660), c.right660, 0.02);
+    const double step = c.bits == 8 ? 0.01 : 0.001;
+    for (DWORD frame = 0; frame < 100; ++frame) {
+        EXPECT_NEAR(out.left[start + frame], wave(0, frame), step) << frame;
+        EXPECT_NEAR(out.right[start + frame], wave(c.channels - 1, frame), step) << frame;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SoundLevels,

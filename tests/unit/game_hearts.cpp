@@ -105,6 +105,37 @@ TEST_F(Hearts, LastHeartSpinsFor62FramesThenStands) {
     EXPECT_EQ(still[1]._11, 1.0f);
 }
 
+// The turn a spinning heart or a ship left in the matrix is taken out first:
+// every heart of the row is drawn unturned.
+TEST_F(Hearts, DrawnUnturnedWhateverTheMatrixHeld) {
+    PlayerState player = StartPlayer(0, 0, 3.0f);
+    player.worldMatrix._11 = player.worldMatrix._33 = 0.6f;
+    player.worldMatrix._13 = -0.8f;
+    player.worldMatrix._31 = 0.8f;
+    std::vector<D3DMATRIX> worlds = Draw(player);
+    ASSERT_EQ(worlds.size(), 3u);
+    for (const D3DMATRIX& world : worlds) {
+        EXPECT_EQ(world._11, 1.0f);
+        EXPECT_EQ(world._13, 0.0f);
+        EXPECT_EQ(world._31, 0.0f);
+        EXPECT_EQ(world._33, 1.0f);
+    }
+}
+
+// The matrix is left at the last heart's place, 10 - 5 (n - 1), also when the
+// row runs on past the view's edge and that heart is not drawn.
+TEST_F(Hearts, TheMatrixIsLeftAtTheLastHeartsPlace) {
+    const struct {
+        float energy;
+        float lastX;
+    } cases[] = {{3.0f, 0.0f}, {1.0f, 10.0f}, {4294967296.0f, -21474836465.0f}};
+    for (const auto& c : cases) {
+        PlayerState player = StartPlayer(0, 0, c.energy);
+        Draw(player);
+        EXPECT_FLOAT_EQ(player.worldMatrix._41, c.lastX) << c.energy;
+    }
+}
+
 TEST_F(Hearts, NoneOnceTheCounterRuns) {
     PlayerState player = StartPlayer(0, 0, 3.0f);
     player.heartSpin = 0.2f;

@@ -60,6 +60,14 @@ TEST(Walls, OnlyTheFirstTouchedRowOfAGroupCounts) {
     EXPECT_FLOAT_EQ(rowSixAlone[0], -189.0f) << "row 6 is touched too";
 }
 
+TEST(Walls, EveryRowOfTheRangeIsTestedInTurn) {
+    // Rows 0 to 6; only row 6 (Z = 190, X from 0 to 190) lies at Z = 190, X = 100.
+    PlayerState ship = StartPlayer(0.0f, 0.0f);
+    float scratch[2] = {-190.0f, -100.0f};
+    ResolveWallContacts(&ship, 0.0f, 7.0f, scratch, 0, 1, 1.0f);
+    EXPECT_FLOAT_EQ(scratch[0], -189.0f);
+}
+
 TEST(Walls, EmptyRangeTestsNothing) {
     PlayerState ship = StartPlayer(0.0f, 0.0f);
     float scratch[2] = {-90.0f, 0.0f};   // touches row 0

@@ -433,7 +433,8 @@ TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
 
 // Start-up gives both players their camera: from the eye at (0, 0, -70) towards
 // (0, -0.707, 0.707) with +Y up. A player with no thrust zoom keeps it, so the
-// first frame of each view sets it as its view transform.
+// first frame of each view sets it as its view transform. The game-over counter
+// starts at 0, so that frame draws the hearts first, the first one at (10, -5, 20).
 TEST_F(StartupTest, TheFirstFramesLookFromTheStartingEye) {
     g_CounterNow = 20000000;
     standin::testing::SetPerformanceCounterHook(CounterPastEveryFrame);
@@ -442,18 +443,22 @@ TEST_F(StartupTest, TheFirstFramesLookFromTheStartingEye) {
                                   {0, 0.99995001f, -0.0099985102f, 0},
                                   {0, 0.0099985102f, 0.99995001f, 0},
                                   {0, 0.69989571f, 69.996501f, 1}};
+    auto firstTransform = [](const fakes::RecordingDevice& device, D3DTRANSFORMSTATETYPE state) {
+        for (const fakes::Call& call : device.calls)
+            if (call.name == "SetTransform" && call.numbers[0] == state) return &call;
+        return static_cast<const fakes::Call*>(nullptr);
+    };
     for (fakes::RecordingDevice* device : {&direct3d1.Device(), &direct3d2.Device()}) {
-        const fakes::Call* view = nullptr;
-        for (const fakes::Call& call : device->calls) {
-            if (call.name == "SetTransform" && call.numbers[0] == D3DTS_VIEW) {
-                view = &call;
-                break;
-            }
-        }
+        const fakes::Call* view = firstTransform(*device, D3DTS_VIEW);
         ASSERT_TRUE(view) << "no frame was drawn";
         for (int row = 0; row < 4; row++)
             for (int column = 0; column < 4; column++)
                 EXPECT_NEAR(view->matrix.m[row][column], expected[row][column], 1e-5) << row + 1 << column + 1;
+        const fakes::Call* world = firstTransform(*device, D3DTS_WORLD);
+        ASSERT_TRUE(world);
+        EXPECT_EQ(world->matrix._41, 10.0f);
+        EXPECT_EQ(world->matrix._42, -5.0f);
+        EXPECT_EQ(world->matrix._43, 20.0f);
     }
 }
 

@@ -57,13 +57,10 @@ SoundBuffer::SoundBuffer(SoundSystem* system, const PcmFormat& format)
     if (alGetError() != AL_NO_ERROR) alBuffer_ = 0;
     alGenSources(1, &source_);
     if (alGetError() != AL_NO_ERROR) source_ = 0;
-    // A buffer without a pan plays each of its two channels at full level on its
-    // own side, with no spreading.
-    if (source_) {
-        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        if (alIsExtensionPresent("AL_SOFT_direct_channels")) alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    }
+    // Every buffer goes up with two channels, which OpenAL never places in space:
+    // each plays at full level on its own side, with no spreading.
+    if (source_ && alIsExtensionPresent("AL_SOFT_direct_channels"))
+        alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
 }
 
 SoundBuffer::~SoundBuffer() {
