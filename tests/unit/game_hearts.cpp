@@ -128,7 +128,7 @@ TEST_F(Hearts, TheMatrixIsLeftAtTheLastHeartsPlace) {
     const struct {
         float energy;
         float lastX;
-    } cases[] = {{3.0f, 0.0f}, {1.0f, 10.0f}, {4294967296.0f, -21474836465.0f}};
+    } cases[] = {{3.0f, 0.0f}, {1.0f, 10.0f}, {1000.0f, -4985.0f}, {4294967296.0f, -21474836465.0f}};
     for (const auto& c : cases) {
         PlayerState player = StartPlayer(0, 0, c.energy);
         Draw(player);
