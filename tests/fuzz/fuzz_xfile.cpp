@@ -51,6 +51,14 @@ public:
 
 }  // namespace
 
+// The loader's line for every file it refuses would fill the run's log: its
+// standard error stream goes nowhere. The sanitizers and libFuzzer write their
+// reports to the process's own standard error all the same.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (FILE* nowhere = std::fopen("/dev/null", "w")) stderr = nowhere;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = WriteMeshFile(data, size);
     NullDevice device;
