@@ -1,0 +1,174 @@
+// The device places what it draws through world, then view, then projection
+// (row vectors: v' = v x W x V x P, then the divide by w), and lights it in the
+// world: a turned object and a camera turned back show the light where the
+// world's normal meets it.
+#include <cmath>
+#include "standin/d3d9_support.h"
+
+namespace d3d9test {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+D3DMATRIX Identity() { return Translation(0, 0, 0); }
+
+// Direct3D's rotations for row vectors, as D3DXMatrixRotationY and Z build them.
+D3DMATRIX RotationY(float a) {
+    D3DMATRIX m = Identity();
+    m._11 = std::cos(a);
+    m._13 = -std::sin(a);
+    m._31 = std::sin(a);
+    m._33 = std::cos(a);
+    return m;
+}
+
+D3DMATRIX RotationZ(float a) {
+    D3DMATRIX m = Identity();
+    m._11 = std::cos(a);
+    m._12 = std::sin(a);
+    m._21 = -std::sin(a);
+    m._22 = std::cos(a);
+    return m;
+}
+
+D3DMATRIX Scaling(float x, float y, float z) {
+    D3DMATRIX m = Identity();
+    m._11 = x;
+    m._22 = y;
+    m._33 = z;
+    return m;
+}
+
+// w takes the camera's z, and z is halved: a point at z = 2 lands at depth 0.25.
+D3DMATRIX Perspective() {
+    D3DMATRIX m = {};
+    m._11 = m._22 = 1.0f;
+    m._33 = 0.5f;
+    m._34 = 1.0f;
+    return m;
+}
+
+struct PlacementCase {
+    const char* name;
+    D3DMATRIX world, view, projection;
+    float x, y, z;        // the point drawn, in the model's space
+    float pixelX, pixelY;  // where its centre lands: x = (X + 1) 32, y = (1 - Y) 32
+};
+
+class Placement : public DeviceTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(Placement, TransformsWorldThenViewThenProjection) {
+    const PlacementCase& c = GetParam();
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetTransform(D3DTS_WORLD, &c.world);
+    device->SetTransform(D3DTS_VIEW, &c.view);
+    device->SetTransform(D3DTS_PROJECTION, &c.projection);
+    const float s = 0.1f;  // a small square about the point
+    const D3DCOLOR white = 0xffffffff;
+    std::vector<ColorVertex> square = {{c.x - s, c.y - s, c.z, white, 0, 0},
+                                       {c.x - s, c.y + s, c.z, white, 0, 0},
+                                       {c.x + s, c.y - s, c.z, white, 0, 0},
+                                       {c.x + s, c.y + s, c.z, white, 0, 0}};
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
+    ASSERT_EQ(Draw(square, 0x142, D3DPT_TRIANGLESTRIP, 2), D3D_OK);
+    std::vector<uint32_t> pixels = Pixels();
+    double sumX = 0, sumY = 0;
+    int lit = 0;
+    for (UINT y = 0; y < kSize; ++y) {
+        for (UINT x = 0; x < kSize; ++x) {
+            if ((pixels[y * kSize + x] & 0xffffff) == 0) continue;
+            sumX += x;
+            sumY += y;
+            ++lit;
+        }
+    }
+    ASSERT_GT(lit, 0) << c.name << ": nothing drawn";
+    EXPECT_NEAR(sumX / lit, c.pixelX, 0.6) << c.name;
+    EXPECT_NEAR(sumY / lit, c.pixelY, 0.6) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Placement,
+    ::testing::Values(
+        PlacementCase{"all identity", Identity(), Identity(), Identity(), 0.5f, 0.5f, 0.5f, 48, 16},
+        // (0, 0) moved to (0.5, 0), then turned a quarter to (0, 0.5); the other
+        // order would give (0.5, 0).
+        PlacementCase{"world moves, view turns", Translation(0.5f, 0, 0), RotationZ(kPi / 2), Identity(), 0, 0,
+                      0.5f, 32, 16},
+        // (0.25, 0) turned to (0, 0.25), then moved to (0.5, 0.25); the other order
+        // would give (0, 0.75).
+        PlacementCase{"world turns, view moves", RotationZ(kPi / 2), Translation(0.5f, 0, 0), Identity(), 0.25f,
+                      0, 0.5f, 48, 24},
+        // (0.5, 0) moved to (1, 0), then halved to (0.5, 0); the other order would
+        // give (0.75, 0).
+        PlacementCase{"projection after world", Translation(0.5f, 0, 0), Identity(), Scaling(0.5f, 1, 1), 0.5f, 0,
+                      0.5f, 48, 32},
+        // (0.5, 0.25, 1) moved to z = 2, then divided by w = 2: (0.25, 0.125);
+        // projecting before the view's move would give (0.5, 0.25).
+        PlacementCase{"the divide by w after the view", Identity(), Translation(0, 0, 1), Perspective(), 0.5f,
+                      0.25f, 1.0f, 40, 28}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return "case" + std::to_string(info.index); });
+
+struct TurnedLightCase {
+    const char* name;
+    float turn;           // the object turns about Y by this, the camera back by as much
+    D3DVECTOR direction;  // the way the light travels, in the world
+    D3DCOLOR ambient;
+    int level;  // expected red, green and blue, within 2
+};
+
+class TurnedLight : public DeviceTest, public ::testing::WithParamInterface<TurnedLightCase> {};
+
+// The face's normal (0, 0, -1) turned by a about Y is (-sin a, 0, -cos a) in the
+// world. Direct3D's equation: ambient x material ambient + light diffuse x
+// material diffuse x max(0, N . -L/|L|), clamped to 1. Light 2.0, material 0.25.
+TEST_P(TurnedLight, LightsTheWorldsNormal) {
+    const TurnedLightCase& c = GetParam();
+    const D3DMATRIX world = RotationY(c.turn);
+    const D3DMATRIX view = RotationY(-c.turn);
+    device->SetTransform(D3DTS_WORLD, &world);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_AMBIENT, c.ambient);
+    D3DMATERIAL9 material = {};
+    material.Diffuse = material.Ambient = {0.25f, 0.25f, 0.25f, 1.0f};
+    device->SetMaterial(&material);
+    D3DLIGHT9 light = {};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {2.0f, 2.0f, 2.0f, 0.0f};
+    light.Direction = c.direction;
+    light.Range = 1000.0f;
+    device->SetLight(0, &light);
+    device->LightEnable(0, TRUE);
+    // World and view together leave the triangle where it was drawn: facing the
+    // camera over the view's lower left.
+    std::vector<NormalVertex> triangle = {
+        {-0.9f, -0.9f, 0.5f, 0, 0, -1}, {-0.9f, 0.9f, 0.5f, 0, 0, -1}, {0.9f, -0.9f, 0.5f, 0, 0, -1}};
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
+    ASSERT_EQ(Draw(triangle, D3DFVF_XYZ | D3DFVF_NORMAL, D3DPT_TRIANGLELIST, 1), D3D_OK);
+    const uint32_t p = PixelAt(16, 40);
+    EXPECT_NEAR(Red(p), c.level, 2) << c.name;
+    EXPECT_NEAR(Green(p), c.level, 2) << c.name;
+    EXPECT_NEAR(Blue(p), c.level, 2) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TurnedLight,
+    ::testing::Values(
+        // N = (-1, 0, 0) meets a light travelling +X head on: 2 x 0.25 = 0.5.
+        TurnedLightCase{"quarter turn, light along +X", kPi / 2, {1, 0, 0}, 0, 128},
+        // ... and a light along +Z only grazes it.
+        TurnedLightCase{"quarter turn, light along +Z", kPi / 2, {0, 0, 1}, 0, 0},
+        // N = (-0.707, 0, -0.707) against the game's light (0, -707, 707): N . -L = 0.5.
+        TurnedLightCase{"eighth turn, the game's light", kPi / 4, {0, -707, 707}, 0, 64},
+        TurnedLightCase{"eighth turn, light along +X+Z", kPi / 4, {1, 0, 1}, 0, 128},
+        // Turned the other way, N = (0.707, 0, -0.707) is at right angles to it.
+        TurnedLightCase{"eighth turn back, light along +X+Z", -kPi / 4, {1, 0, 1}, 0, 0},
+        // Ambient 0x404040 adds 64/255 x 0.25 whatever the turn: 0.5 + 0.063.
+        TurnedLightCase{"quarter turn with ambient", kPi / 2, {1, 0, 0}, 0x404040, 144},
+        TurnedLightCase{"ambient alone", kPi / 2, {0, 0, 1}, 0x404040, 16}),
+    [](const ::testing::TestParamInfo<TurnedLightCase>& info) { return "case" + std::to_string(info.index); });
+
+}  // namespace
+}  // namespace d3d9test
