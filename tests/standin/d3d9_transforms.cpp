@@ -22,6 +22,15 @@ D3DMATRIX RotationY(float a) {
     return m;
 }
 
+D3DMATRIX RotationX(float a) {
+    D3DMATRIX m = Identity();
+    m._22 = std::cos(a);
+    m._23 = std::sin(a);
+    m._32 = -std::sin(a);
+    m._33 = std::cos(a);
+    return m;
+}
+
 D3DMATRIX RotationZ(float a) {
     D3DMATRIX m = Identity();
     m._11 = std::cos(a);
@@ -112,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TurnedLightCase {
     const char* name;
-    float turn;           // the object turns about Y by this, the camera back by as much
+    D3DMATRIX (*rotation)(float);  // about X or Y
+    float turn;           // the object turns by this, the camera back by as much
     D3DVECTOR direction;  // the way the light travels, in the world
     D3DCOLOR ambient;
     int level;  // expected red, green and blue, within 2
@@ -121,12 +131,12 @@ struct TurnedLightCase {
 class TurnedLight : public DeviceTest, public ::testing::WithParamInterface<TurnedLightCase> {};
 
 // The face's normal (0, 0, -1) turned by a about Y is (-sin a, 0, -cos a) in the
-// world. Direct3D's equation: ambient x material ambient + light diffuse x
+// world, about X (0, sin a, -cos a). Direct3D's equation: ambient x material ambient + light diffuse x
 // material diffuse x max(0, N . -L/|L|), clamped to 1. Light 2.0, material 0.25.
 TEST_P(TurnedLight, LightsTheWorldsNormal) {
     const TurnedLightCase& c = GetParam();
-    const D3DMATRIX world = RotationY(c.turn);
-    const D3DMATRIX view = RotationY(-c.turn);
+    const D3DMATRIX world = c.rotation(c.turn);
+    const D3DMATRIX view = c.rotation(-c.turn);
     device->SetTransform(D3DTS_WORLD, &world);
     device->SetTransform(D3DTS_VIEW, &view);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
@@ -157,18 +167,43 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TurnedLight,
     ::testing::Values(
         // N = (-1, 0, 0) meets a light travelling +X head on: 2 x 0.25 = 0.5.
-        TurnedLightCase{"quarter turn, light along +X", kPi / 2, {1, 0, 0}, 0, 128},
+        TurnedLightCase{"quarter turn, light along +X", RotationY, kPi / 2, {1, 0, 0}, 0, 128},
         // ... and a light along +Z only grazes it.
-        TurnedLightCase{"quarter turn, light along +Z", kPi / 2, {0, 0, 1}, 0, 0},
+        TurnedLightCase{"quarter turn, light along +Z", RotationY, kPi / 2, {0, 0, 1}, 0, 0},
         // N = (-0.707, 0, -0.707) against the game's light (0, -707, 707): N . -L = 0.5.
-        TurnedLightCase{"eighth turn, the game's light", kPi / 4, {0, -707, 707}, 0, 64},
-        TurnedLightCase{"eighth turn, light along +X+Z", kPi / 4, {1, 0, 1}, 0, 128},
+        TurnedLightCase{"eighth turn, the game's light", RotationY, kPi / 4, {0, -707, 707}, 0, 64},
+        TurnedLightCase{"eighth turn, light along +X+Z", RotationY, kPi / 4, {1, 0, 1}, 0, 128},
         // Turned the other way, N = (0.707, 0, -0.707) is at right angles to it.
-        TurnedLightCase{"eighth turn back, light along +X+Z", -kPi / 4, {1, 0, 1}, 0, 0},
+        TurnedLightCase{"eighth turn back, light along +X+Z", RotationY, -kPi / 4, {1, 0, 1}, 0, 0},
         // Ambient 0x404040 adds 64/255 x 0.25 whatever the turn: 0.5 + 0.063.
-        TurnedLightCase{"quarter turn with ambient", kPi / 2, {1, 0, 0}, 0x404040, 144},
-        TurnedLightCase{"ambient alone", kPi / 2, {0, 0, 1}, 0x404040, 16}),
+        TurnedLightCase{"quarter turn with ambient", RotationY, kPi / 2, {1, 0, 0}, 0x404040, 144},
+        TurnedLightCase{"ambient alone", RotationY, kPi / 2, {0, 0, 1}, 0x404040, 16},
+        // Tipped a quarter about X the face looks up, N = (0, 1, 0), as the maze's
+        // floor does: the game's light reaches it at 45 degrees, 0.707 x 0.5.
+        TurnedLightCase{"floor under the game's light", RotationX, kPi / 2, {0, -707, 707}, 0, 90},
+        // Tipped an eighth, N = (0, 0.707, -0.707) meets it head on.
+        TurnedLightCase{"eighth tip, the game's light", RotationX, kPi / 4, {0, -707, 707}, 0, 128},
+        TurnedLightCase{"eighth tip back, the game's light", RotationX, -kPi / 4, {0, -707, 707}, 0, 0}),
     [](const ::testing::TestParamInfo<TurnedLightCase>& info) { return "case" + std::to_string(info.index); });
+
+// A light switched on before any SetLight is Direct3D's default light: white
+// (1, 1, 1), directional, travelling along +Z: full on a face turned to -Z.
+TEST_F(DeviceTest, ALightSwitchedOnUnsetIsWhiteAlongZ) {
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_AMBIENT, 0);
+    D3DMATERIAL9 material = {};
+    material.Diffuse = material.Ambient = {0.5f, 0.25f, 1.0f, 1.0f};
+    device->SetMaterial(&material);
+    ASSERT_EQ(device->LightEnable(3, TRUE), D3D_OK);
+    std::vector<NormalVertex> triangle = {
+        {-0.9f, -0.9f, 0.5f, 0, 0, -1}, {-0.9f, 0.9f, 0.5f, 0, 0, -1}, {0.9f, -0.9f, 0.5f, 0, 0, -1}};
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
+    ASSERT_EQ(Draw(triangle, D3DFVF_XYZ | D3DFVF_NORMAL, D3DPT_TRIANGLELIST, 1), D3D_OK);
+    const uint32_t p = PixelAt(16, 40);
+    EXPECT_NEAR(Red(p), 128, 2);
+    EXPECT_NEAR(Green(p), 64, 2);
+    EXPECT_NEAR(Blue(p), 255, 2);
+}
 
 }  // namespace
 }  // namespace d3d9test
