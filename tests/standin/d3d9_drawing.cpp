@@ -11,15 +11,6 @@ std::vector<NormalVertex> FacingTriangle() {
     return {{-0.9f, -0.9f, 0.5f, 0, 0, -1}, {-0.9f, 0.9f, 0.5f, 0, 0, -1}, {0.9f, -0.9f, 0.5f, 0, 0, -1}};
 }
 
-D3DLIGHT9 Directional(float level, D3DVECTOR direction) {
-    D3DLIGHT9 light = {};
-    light.Type = D3DLIGHT_DIRECTIONAL;
-    light.Diffuse = {level, level, level, 0.0f};
-    light.Direction = direction;
-    light.Range = 1000.0f;
-    return light;
-}
-
 struct LightingCase {
     const char* name;
     bool lightOn;

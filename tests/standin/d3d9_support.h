@@ -52,6 +52,16 @@ inline D3DMATRIX Translation(float x, float y, float z) {
     return m;
 }
 
+// A white directional light of the given level, as the game's frame sets one.
+inline D3DLIGHT9 Directional(float level, D3DVECTOR direction) {
+    D3DLIGHT9 light = {};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {level, level, level, 0.0f};
+    light.Direction = direction;
+    light.Range = 1000.0f;
+    return light;
+}
+
 inline int Red(uint32_t p) { return (p >> 16) & 0xff; }
 inline int Green(uint32_t p) { return (p >> 8) & 0xff; }
 inline int Blue(uint32_t p) { return p & 0xff; }

@@ -12,33 +12,18 @@ constexpr float kPi = 3.14159265f;
 
 D3DMATRIX Identity() { return Translation(0, 0, 0); }
 
-// Direct3D's rotations for row vectors, as D3DXMatrixRotationY and Z build them.
-D3DMATRIX RotationY(float a) {
+// Direct3D's rotations for row vectors, as D3DXMatrixRotationX, Y and Z build
+// them: the turn from axis i towards axis j.
+D3DMATRIX Turn(int i, int j, float a) {
     D3DMATRIX m = Identity();
-    m._11 = std::cos(a);
-    m._13 = -std::sin(a);
-    m._31 = std::sin(a);
-    m._33 = std::cos(a);
+    m.m[i][i] = m.m[j][j] = std::cos(a);
+    m.m[i][j] = std::sin(a);
+    m.m[j][i] = -std::sin(a);
     return m;
 }
-
-D3DMATRIX RotationX(float a) {
-    D3DMATRIX m = Identity();
-    m._22 = std::cos(a);
-    m._23 = std::sin(a);
-    m._32 = -std::sin(a);
-    m._33 = std::cos(a);
-    return m;
-}
-
-D3DMATRIX RotationZ(float a) {
-    D3DMATRIX m = Identity();
-    m._11 = std::cos(a);
-    m._12 = std::sin(a);
-    m._21 = -std::sin(a);
-    m._22 = std::cos(a);
-    return m;
-}
+D3DMATRIX RotationX(float a) { return Turn(1, 2, a); }
+D3DMATRIX RotationY(float a) { return Turn(2, 0, a); }
+D3DMATRIX RotationZ(float a) { return Turn(0, 1, a); }
 
 D3DMATRIX Scaling(float x, float y, float z) {
     D3DMATRIX m = Identity();
@@ -144,11 +129,7 @@ TEST_P(TurnedLight, LightsTheWorldsNormal) {
     D3DMATERIAL9 material = {};
     material.Diffuse = material.Ambient = {0.25f, 0.25f, 0.25f, 1.0f};
     device->SetMaterial(&material);
-    D3DLIGHT9 light = {};
-    light.Type = D3DLIGHT_DIRECTIONAL;
-    light.Diffuse = {2.0f, 2.0f, 2.0f, 0.0f};
-    light.Direction = c.direction;
-    light.Range = 1000.0f;
+    const D3DLIGHT9 light = Directional(2.0f, c.direction);
     device->SetLight(0, &light);
     device->LightEnable(0, TRUE);
     // World and view together leave the triangle where it was drawn: facing the

@@ -121,6 +121,7 @@ TEST_F(MeshFile, VertexColoursTakeThePlaceOfWhite) {
     LoadFile("colours.x", Bytes(text));
     ASSERT_EQ(l.result, D3D_OK);
     EXPECT_EQ(l.data->parts, DWORD(standin::MESH_HAS_DIFFUSE));
+    EXPECT_EQ(l.mesh->GetFVF(), DWORD(D3DFVF_XYZ | D3DFVF_DIFFUSE));
     EXPECT_EQ(l.Corner(0, 0, 0).diffuse, 0x80FF0000u);
     EXPECT_EQ(l.Corner(0, 0, 1).diffuse, 0xFFFFFFFFu);  // left out of the list
     EXPECT_EQ(l.Corner(0, 0, 2).diffuse, 0xFF0000FFu);
