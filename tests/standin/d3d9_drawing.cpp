@@ -6,11 +6,6 @@
 namespace d3d9test {
 namespace {
 
-// A triangle over the middle of the view, clockwise on the screen, facing the viewer.
-std::vector<NormalVertex> FacingTriangle() {
-    return {{-0.9f, -0.9f, 0.5f, 0, 0, -1}, {-0.9f, 0.9f, 0.5f, 0, 0, -1}, {0.9f, -0.9f, 0.5f, 0, 0, -1}};
-}
-
 struct LightingCase {
     const char* name;
     bool lightOn;

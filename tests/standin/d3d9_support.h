@@ -52,6 +52,11 @@ inline D3DMATRIX Translation(float x, float y, float z) {
     return m;
 }
 
+// A triangle over the view's lower left, clockwise on the screen, facing the viewer.
+inline std::vector<NormalVertex> FacingTriangle() {
+    return {{-0.9f, -0.9f, 0.5f, 0, 0, -1}, {-0.9f, 0.9f, 0.5f, 0, 0, -1}, {0.9f, -0.9f, 0.5f, 0, 0, -1}};
+}
+
 // A white directional light of the given level, as the game's frame sets one.
 inline D3DLIGHT9 Directional(float level, D3DVECTOR direction) {
     D3DLIGHT9 light = {};

@@ -132,12 +132,9 @@ TEST_P(TurnedLight, LightsTheWorldsNormal) {
     const D3DLIGHT9 light = Directional(2.0f, c.direction);
     device->SetLight(0, &light);
     device->LightEnable(0, TRUE);
-    // World and view together leave the triangle where it was drawn: facing the
-    // camera over the view's lower left.
-    std::vector<NormalVertex> triangle = {
-        {-0.9f, -0.9f, 0.5f, 0, 0, -1}, {-0.9f, 0.9f, 0.5f, 0, 0, -1}, {0.9f, -0.9f, 0.5f, 0, 0, -1}};
+    // World and view together leave the triangle where it was drawn.
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
-    ASSERT_EQ(Draw(triangle, D3DFVF_XYZ | D3DFVF_NORMAL, D3DPT_TRIANGLELIST, 1), D3D_OK);
+    ASSERT_EQ(Draw(FacingTriangle(), D3DFVF_XYZ | D3DFVF_NORMAL, D3DPT_TRIANGLELIST, 1), D3D_OK);
     const uint32_t p = PixelAt(16, 40);
     EXPECT_NEAR(Red(p), c.level, 2) << c.name;
     EXPECT_NEAR(Green(p), c.level, 2) << c.name;
@@ -176,10 +173,8 @@ TEST_F(DeviceTest, ALightSwitchedOnUnsetIsWhiteAlongZ) {
     material.Diffuse = material.Ambient = {0.5f, 0.25f, 1.0f, 1.0f};
     device->SetMaterial(&material);
     ASSERT_EQ(device->LightEnable(3, TRUE), D3D_OK);
-    std::vector<NormalVertex> triangle = {
-        {-0.9f, -0.9f, 0.5f, 0, 0, -1}, {-0.9f, 0.9f, 0.5f, 0, 0, -1}, {0.9f, -0.9f, 0.5f, 0, 0, -1}};
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
-    ASSERT_EQ(Draw(triangle, D3DFVF_XYZ | D3DFVF_NORMAL, D3DPT_TRIANGLELIST, 1), D3D_OK);
+    ASSERT_EQ(Draw(FacingTriangle(), D3DFVF_XYZ | D3DFVF_NORMAL, D3DPT_TRIANGLELIST, 1), D3D_OK);
     const uint32_t p = PixelAt(16, 40);
     EXPECT_NEAR(Red(p), 128, 2);
     EXPECT_NEAR(Green(p), 64, 2);
