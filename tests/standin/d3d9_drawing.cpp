@@ -30,10 +30,7 @@ TEST_P(LitTriangle, FollowsTheFixedFunctionLightingEquation) {
     device->SetLight(0, &light);
     device->LightEnable(0, c.lightOn ? TRUE : FALSE);
     ASSERT_EQ(Draw(FacingTriangle(), D3DFVF_XYZ | D3DFVF_NORMAL, D3DPT_TRIANGLELIST, 1), D3D_OK);
-    uint32_t p = PixelAt(16, 40);
-    EXPECT_NEAR(Red(p), c.red, 2) << c.name;
-    EXPECT_NEAR(Green(p), c.green, 2) << c.name;
-    EXPECT_NEAR(Blue(p), c.blue, 2) << c.name;
+    ExpectRgbNear(PixelAt(16, 40), c.red, c.green, c.blue, 2, c.name);
 }
 
 // Ambient 0x404040 is 64/255; the light travels along its direction, so (0, 0, 1)

@@ -71,6 +71,13 @@ inline int Red(uint32_t p) { return (p >> 16) & 0xff; }
 inline int Green(uint32_t p) { return (p >> 8) & 0xff; }
 inline int Blue(uint32_t p) { return p & 0xff; }
 
+// Red, green and blue of a pixel, each within `within` of what is expected.
+inline void ExpectRgbNear(uint32_t p, int red, int green, int blue, int within, const char* name) {
+    EXPECT_NEAR(Red(p), red, within) << name;
+    EXPECT_NEAR(Green(p), green, within) << name;
+    EXPECT_NEAR(Blue(p), blue, within) << name;
+}
+
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -135,10 +135,7 @@ TEST_P(TurnedLight, LightsTheWorldsNormal) {
     // World and view together leave the triangle where it was drawn.
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
     ASSERT_EQ(Draw(FacingTriangle(), D3DFVF_XYZ | D3DFVF_NORMAL, D3DPT_TRIANGLELIST, 1), D3D_OK);
-    const uint32_t p = PixelAt(16, 40);
-    EXPECT_NEAR(Red(p), c.level, 2) << c.name;
-    EXPECT_NEAR(Green(p), c.level, 2) << c.name;
-    EXPECT_NEAR(Blue(p), c.level, 2) << c.name;
+    ExpectRgbNear(PixelAt(16, 40), c.level, c.level, c.level, 2, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,10 +172,7 @@ TEST_F(DeviceTest, ALightSwitchedOnUnsetIsWhiteAlongZ) {
     ASSERT_EQ(device->LightEnable(3, TRUE), D3D_OK);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
     ASSERT_EQ(Draw(FacingTriangle(), D3DFVF_XYZ | D3DFVF_NORMAL, D3DPT_TRIANGLELIST, 1), D3D_OK);
-    const uint32_t p = PixelAt(16, 40);
-    EXPECT_NEAR(Red(p), 128, 2);
-    EXPECT_NEAR(Green(p), 64, 2);
-    EXPECT_NEAR(Blue(p), 255, 2);
+    ExpectRgbNear(PixelAt(16, 40), 128, 64, 255, 2, "the default light");
 }
 
 }  // namespace
