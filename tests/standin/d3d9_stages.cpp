@@ -1,7 +1,7 @@
 // The device's defaults for what the game never sets: sampling (nearest texel,
 // coordinates that wrap in u and v), texture stage 0 (colour = texture x diffuse,
 // alpha = the texture's), and the blend and alpha-test states around the game's
-// additive quads.
+// additive quads; culling by each draw's own state.
 #include "standin/d3d9_support.h"
 
 namespace d3d9test {
@@ -137,6 +137,40 @@ INSTANTIATE_TEST_SUITE_P(
                        [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE); }, 0x00303030,
                        0x303030}),
     [](const ::testing::TestParamInfo<BlendStateCase>& info) { return "case" + std::to_string(info.index); });
+
+struct CullSequenceCase {
+    const char* name;
+    DWORD before, cullMode;
+    bool clockwiseShown, counterClockwiseShown;
+};
+
+class CullSequence : public DeviceTest, public ::testing::WithParamInterface<CullSequenceCase> {};
+
+// Each draw culls by the state it is drawn with, whatever the draw before it had.
+TEST_P(CullSequence, EachDrawCullsByItsOwnState) {
+    const CullSequenceCase& c = GetParam();
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    const D3DCOLOR red = 0xffff0000;
+    // Left half clockwise on the screen, right half counter-clockwise.
+    std::vector<ColorVertex> v = {{-0.9f, -0.9f, 0.5f, red, 0, 0}, {-0.9f, 0.9f, 0.5f, red, 0, 0},
+                                  {-0.1f, -0.9f, 0.5f, red, 0, 0}, {0.1f, -0.9f, 0.5f, red, 0, 0},
+                                  {0.9f, -0.9f, 0.5f, red, 0, 0},  {0.1f, 0.9f, 0.5f, red, 0, 0}};
+    device->SetRenderState(D3DRS_CULLMODE, c.before);
+    ASSERT_EQ(Draw(v, 0x142, D3DPT_TRIANGLELIST, 2), D3D_OK);
+    device->SetRenderState(D3DRS_CULLMODE, c.cullMode);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
+    ASSERT_EQ(Draw(v, 0x142, D3DPT_TRIANGLELIST, 2), D3D_OK);
+    EXPECT_EQ(PixelAt(10, 50) == 0xff0000u, c.clockwiseShown) << c.name;
+    EXPECT_EQ(PixelAt(40, 50) == 0xff0000u, c.counterClockwiseShown) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CullSequence,
+    ::testing::Values(CullSequenceCase{"CW after none", D3DCULL_NONE, D3DCULL_CW, false, true},
+                      CullSequenceCase{"CCW after none", D3DCULL_NONE, D3DCULL_CCW, true, false},
+                      CullSequenceCase{"none after CW", D3DCULL_CW, D3DCULL_NONE, true, true},
+                      CullSequenceCase{"CCW after CW", D3DCULL_CW, D3DCULL_CCW, true, false}),
+    [](const ::testing::TestParamInfo<CullSequenceCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace d3d9test
