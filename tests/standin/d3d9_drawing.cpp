@@ -6,20 +6,6 @@
 namespace d3d9test {
 namespace {
 
-// A triangle over the middle of the view, clockwise on the screen, facing the viewer.
-std::vector<NormalVertex> FacingTriangle() {
-    return {{-0.9f, -0.9f, 0.5f, 0, 0, -1}, {-0.9f, 0.9f, 0.5f, 0, 0, -1}, {0.9f, -0.9f, 0.5f, 0, 0, -1}};
-}
-
-D3DLIGHT9 Directional(float level, D3DVECTOR direction) {
-    D3DLIGHT9 light = {};
-    light.Type = D3DLIGHT_DIRECTIONAL;
-    light.Diffuse = {level, level, level, 0.0f};
-    light.Direction = direction;
-    light.Range = 1000.0f;
-    return light;
-}
-
 struct LightingCase {
     const char* name;
     bool lightOn;
@@ -44,10 +30,7 @@ TEST_P(LitTriangle, FollowsTheFixedFunctionLightingEquation) {
     device->SetLight(0, &light);
     device->LightEnable(0, c.lightOn ? TRUE : FALSE);
     ASSERT_EQ(Draw(FacingTriangle(), D3DFVF_XYZ | D3DFVF_NORMAL, D3DPT_TRIANGLELIST, 1), D3D_OK);
-    uint32_t p = PixelAt(16, 40);
-    EXPECT_NEAR(Red(p), c.red, 2) << c.name;
-    EXPECT_NEAR(Green(p), c.green, 2) << c.name;
-    EXPECT_NEAR(Blue(p), c.blue, 2) << c.name;
+    ExpectRgbNear(PixelAt(16, 40), c.red, c.green, c.blue, 2, c.name);
 }
 
 // Ambient 0x404040 is 64/255; the light travels along its direction, so (0, 0, 1)

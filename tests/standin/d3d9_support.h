@@ -52,9 +52,31 @@ inline D3DMATRIX Translation(float x, float y, float z) {
     return m;
 }
 
+// A triangle over the view's lower left, clockwise on the screen, facing the viewer.
+inline std::vector<NormalVertex> FacingTriangle() {
+    return {{-0.9f, -0.9f, 0.5f, 0, 0, -1}, {-0.9f, 0.9f, 0.5f, 0, 0, -1}, {0.9f, -0.9f, 0.5f, 0, 0, -1}};
+}
+
+// A white directional light of the given level, as the game's frame sets one.
+inline D3DLIGHT9 Directional(float level, D3DVECTOR direction) {
+    D3DLIGHT9 light = {};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {level, level, level, 0.0f};
+    light.Direction = direction;
+    light.Range = 1000.0f;
+    return light;
+}
+
 inline int Red(uint32_t p) { return (p >> 16) & 0xff; }
 inline int Green(uint32_t p) { return (p >> 8) & 0xff; }
 inline int Blue(uint32_t p) { return p & 0xff; }
+
+// Red, green and blue of a pixel, each within `within` of what is expected.
+inline void ExpectRgbNear(uint32_t p, int red, int green, int blue, int within, const char* name) {
+    EXPECT_NEAR(Red(p), red, within) << name;
+    EXPECT_NEAR(Green(p), green, within) << name;
+    EXPECT_NEAR(Blue(p), blue, within) << name;
+}
 
 class DeviceTest : public ::testing::Test {
 protected:

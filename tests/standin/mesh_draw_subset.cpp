@@ -60,6 +60,35 @@ TEST_F(MeshSubsets, EachSubsetDrawsOnlyItsOwnFaces) {
     EXPECT_FALSE(Lit(middle));
 }
 
+// The last subset draws like any other, unlit without vertex colours in opaque
+// white; numbers past it, up to the largest, draw nothing.
+TEST_F(DeviceTest, TheLastSubsetDrawsAndNoneBeyondIt) {
+    XMesh m;
+    m.name = "Last";
+    m.positions = {{-0.9f, -0.5f, 0.5f}, {-0.9f, 0.5f, 0.5f}, {-0.4f, 0.5f, 0.5f}, {-0.4f, -0.5f, 0.5f}};
+    m.faces = {{0, 1, 2, 3}};
+    m.faceMaterials = {1};
+    for (int i = 0; i < 2; ++i) m.materials.push_back(XMaterial{{1, 1, 1, 1}, 0, {0, 0, 0}, {0, 0, 0}, ""});
+    const std::string path = meshtest::WriteTemp("last.x", meshtest::Bytes(XTextFile({XFrame{"Root", XIdentity(), {m}, {}}})));
+    ID3DXMesh* mesh = nullptr;
+    ASSERT_EQ(D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, device, nullptr, nullptr, nullptr, nullptr, &mesh),
+              D3D_OK);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    const int left = 10, y = d3d9test::kSize / 2;
+    struct Case {
+        DWORD subset;
+        bool lit;
+    } cases[] = {{0, false}, {2, false}, {0xffffffff, false}, {1, true}};
+    for (const Case& c : cases) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->BeginScene();
+        EXPECT_EQ(mesh->DrawSubset(c.subset), D3D_OK) << c.subset;
+        device->EndScene();
+        EXPECT_EQ(PixelAt(left, y), c.lit ? 0xffffffu : 0u) << c.subset;
+    }
+    mesh->Release();
+}
+
 TEST_F(MeshSubsets, ReleasingTheDeviceFirstLeavesTheMeshSafeToRelease) {
     device->EndScene();
     device->Release();

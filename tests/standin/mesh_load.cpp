@@ -104,6 +104,7 @@ TEST_P(EveryForm, LoadsTheFacesMaterialsAndTexturesAsWritten) {
     EXPECT_EQ(l.mesh->GetNumFaces(), 4u);
     EXPECT_EQ(l.mesh->GetNumVertices(), 6u);  // corners that agree in everything are shared
     EXPECT_EQ(l.data->parts, DWORD(standin::MESH_HAS_NORMAL | standin::MESH_HAS_TEXCOORD));
+    EXPECT_EQ(l.mesh->GetFVF(), DWORD(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1));
     EXPECT_EQ(l.mesh->GetOptions(), DWORD(D3DXMESH_SYSTEMMEM));
 }
 
@@ -267,6 +268,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"stray_number", "xof 0303txt 0032\n12;\n", D3DXERR_INVALIDDATA, "line 2: unexpected data outside any object"},
         BadFile{"bad_number", "xof 0303txt 0032\nMesh M {\n 3;\n 0;0;0;, 0;1..0;0;, 1;0;0;;\n}\n", D3DXERR_INVALIDDATA,
                 "line 4: \"1..0\" is not a number"},
+        BadFile{"short_matrix", "xof 0303txt 0032\nFrame F {\n FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0;; }\n"
+                                " Mesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;; }\n}\n",
+                D3DXERR_INVALIDDATA, "line 3: "},
+        BadFile{"short_colour", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                                " MeshVertexColors { 1; 0;1;1;1;; }\n}\n",
+                D3DXERR_INVALIDDATA, "line 3: "},
+        BadFile{"compressed_without_size", "xof 0303tzip0032\x01", D3DXERR_INVALIDDATA,
+                "the compressed file has no size"},
         BadFile{"no_faces", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 2;0,1;; }\n", D3DXERR_INVALIDDATA,
                 "holds no faces"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
@@ -277,7 +286,8 @@ TEST(MeshArguments, NoMeshSlotIsRefused) {
     EXPECT_EQ(D3DXLoadMeshFromXA(WriteTemp("slot.x", TextPlate()).c_str(), D3DXMESH_SYSTEMMEM, &device, nullptr,
                                  nullptr, nullptr, nullptr, nullptr),
               D3DERR_INVALIDCALL);
-    ::testing::internal::GetCapturedStderr();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(device.references, 1u);
 }
 

@@ -97,6 +97,22 @@ TEST_F(MeshFile, AMirrorTurnsNormalsWithItWhereverTheMatrixStands) {
     EXPECT_FLOAT_EQ(l.Corner(0, 0, 2).position[0], -2.0f);
     EXPECT_FLOAT_EQ(l.Corner(0, 0, 0).normal[0], -1.0f);
     EXPECT_FLOAT_EQ(l.Corner(0, 0, 0).normal[1], 0.0f);
+    // A mirror that swaps x and y and doubles the size carries the normal (0.6, 0,
+    // 0.8) to (0, 0.6, 0.8), still of length 1.
+    const char swapped[] =
+        "xof 0303txt 0032\nFrame F {\n"
+        " FrameTransformMatrix { 0,2,0,0, 2,0,0,0, 0,0,2,0, 0,0,0,1;; }\n"
+        " Mesh M { 3; 0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;0.0;0.0;; 1; 3;0,1,2;;\n"
+        "  MeshNormals { 1; 0.6;0.0;0.8;; 1; 3;0,0,0;; } }\n}\n";
+    l.mesh->Release();
+    l.materials->Release();
+    l = Loaded();
+    LoadFile("swap_mirror.x", Bytes(swapped));
+    ASSERT_EQ(l.result, D3D_OK);
+    EXPECT_FLOAT_EQ(l.Corner(0, 0, 2).position[1], 2.0f);
+    EXPECT_NEAR(l.Corner(0, 0, 0).normal[0], 0.0f, 1e-6);
+    EXPECT_NEAR(l.Corner(0, 0, 0).normal[1], 0.6f, 1e-6);
+    EXPECT_NEAR(l.Corner(0, 0, 0).normal[2], 0.8f, 1e-6);
 }
 
 TEST_F(MeshFile, VertexColoursTakeThePlaceOfWhite) {
@@ -105,6 +121,7 @@ TEST_F(MeshFile, VertexColoursTakeThePlaceOfWhite) {
     LoadFile("colours.x", Bytes(text));
     ASSERT_EQ(l.result, D3D_OK);
     EXPECT_EQ(l.data->parts, DWORD(standin::MESH_HAS_DIFFUSE));
+    EXPECT_EQ(l.mesh->GetFVF(), DWORD(D3DFVF_XYZ | D3DFVF_DIFFUSE));
     EXPECT_EQ(l.Corner(0, 0, 0).diffuse, 0x80FF0000u);
     EXPECT_EQ(l.Corner(0, 0, 1).diffuse, 0xFFFFFFFFu);  // left out of the list
     EXPECT_EQ(l.Corner(0, 0, 2).diffuse, 0xFF0000FFu);

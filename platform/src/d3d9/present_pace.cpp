@@ -8,6 +8,7 @@
 #include <thread>
 #include <SDL2/SDL.h>
 #include "d3d9/readback.h"
+#include "d3d9/testing.h"
 
 namespace standin {
 
@@ -15,6 +16,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+Clock::time_point SteadyNow() { return Clock::now(); }
+void SleepUntil(Clock::time_point t) { std::this_thread::sleep_until(t); }
+
+testing::PaceClock g_Clock = {SteadyNow, SleepUntil};
 bool g_PacingEnabled = true;
 bool g_ClockStarted = false;
 Clock::time_point g_ClockStart;
@@ -33,9 +38,16 @@ Clock::duration RefreshPeriod() {
 
 void SetPresentPacing(bool enabled) { g_PacingEnabled = enabled; }
 
+namespace testing {
+void SetPaceClock(const PaceClock* clock) {
+    g_Clock = clock ? *clock : PaceClock{SteadyNow, SleepUntil};
+    g_ClockStarted = false;
+}
+}  // namespace testing
+
 void WaitForNextRefresh() {
     if (!g_PacingEnabled) return;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = g_Clock.now();
     if (!g_ClockStarted) {
         g_ClockStarted = true;
         g_Period = RefreshPeriod();
@@ -45,8 +57,8 @@ void WaitForNextRefresh() {
     // The first tick after the previous present.
     const auto ticks = (g_LastPresent - g_ClockStart) / g_Period + 1;
     const Clock::time_point next = g_ClockStart + ticks * g_Period;
-    if (now < next) std::this_thread::sleep_until(next);
-    g_LastPresent = Clock::now();
+    if (now < next) g_Clock.sleepUntil(next);
+    g_LastPresent = g_Clock.now();
 }
 
 }  // namespace standin
