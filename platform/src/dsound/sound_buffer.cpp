@@ -19,6 +19,7 @@ SoundBuffer* SoundBuffer::Create(SoundSystem* system, const PcmFormat& format, D
 // Silence until the first unlock. False when the bytes cannot be had.
 bool SoundBuffer::Allocate(DWORD bytes) {
     bool eightBit = format_.alFormat == AL_FORMAT_MONO8 || format_.alFormat == AL_FORMAT_STEREO8;
+    if (!played_.Hold(bytes)) return false;
     try {
         bytes_.assign(bytes, eightBit ? 0x80 : 0x00);
     } catch (const std::bad_alloc&) {

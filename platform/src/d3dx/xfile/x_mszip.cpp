@@ -21,7 +21,7 @@ uint16_t Word(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 // One block into its declared place at the end of *body, the inflated bytes
 // before it as the history it refers to.
-bool InflateBlock(z_stream* z, const uint8_t* packed, size_t packedSize, size_t size, std::vector<uint8_t>* body) {
+bool InflateBlock(z_stream* z, const uint8_t* packed, size_t packedSize, size_t size, BudgetVector<uint8_t>* body) {
     if (inflateReset(z) != Z_OK) return false;
     size_t before = body->size();
     size_t history = before < kHistory ? before : kHistory;
@@ -38,7 +38,7 @@ bool InflateBlock(z_stream* z, const uint8_t* packed, size_t packedSize, size_t 
 
 }  // namespace
 
-bool InflateMsZip(const uint8_t* begin, const uint8_t* end, std::vector<uint8_t>* body, std::string* why) {
+bool InflateMsZip(const uint8_t* begin, const uint8_t* end, BudgetVector<uint8_t>* body, std::string* why) {
     body->clear();
     if (end - begin < 4) {
         *why = "the compressed file has no size";
