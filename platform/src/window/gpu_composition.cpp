@@ -113,9 +113,7 @@ bool OpenComposition(SDL_Window* window, int width, int height, Composition* com
     composition->targetWidth = composition->keepsBackBuffer ? std::min(composition->width, kPiece) : composition->width;
     composition->targetHeight =
         composition->keepsBackBuffer ? std::min(composition->height, kPiece) : composition->height;
-    const uint64_t pixels = uint64_t(composition->width) * composition->height +
-                            uint64_t(composition->targetWidth) * composition->targetHeight;
-    if (!composition->held.Hold(4 * pixels)) {
+    if (!composition->held.Hold(4 * uint64_t(composition->targetWidth) * composition->targetHeight)) {
         Report("CreateWindowExA: no memory for the picture of a %d x %d window", width, height);
         return false;
     }

@@ -32,7 +32,7 @@ struct Composition {
     int swapInterval = -1;
     uint64_t lastSwap = 0;          // SDL performance counter
     int quickSwaps = 0;
-    BudgetHold held;                // the window's picture and the target, in the process's memory
+    BudgetHold held;                // the target's pixels
 };
 
 // The largest width or height a window's picture can have; 0 without OpenGL.

@@ -93,7 +93,11 @@ bool AllocatePixels(Window* window) {
                      window->clientWidth, window->clientHeight, largest);
         return false;
     }
-    if (!TryAssign(&window->pixels, static_cast<size_t>(window->clientWidth) * window->clientHeight, 0xFF000000u)) {
+    // A top-level window's picture is held by the window system too, front and back.
+    const size_t pixels = static_cast<size_t>(window->clientWidth) * window->clientHeight;
+    const bool topLevel = !(window->style & WS_CHILD);
+    if ((topLevel && !window->drawable.Hold(2 * 4 * uint64_t(pixels))) ||
+        !TryAssign(&window->pixels, pixels, 0xFF000000u)) {
         Report("CreateWindowExA: no memory for a window of %d x %d", window->clientWidth,
                      window->clientHeight);
         return false;
