@@ -31,8 +31,10 @@ struct VertexHash {
     }
 };
 
-using VertexMap = std::unordered_map<VertexKey, uint32_t, VertexHash, std::equal_to<VertexKey>,
-                                     BudgetAllocator<std::pair<const VertexKey, uint32_t>>>;
+// Counted as a whole before it is built (a bucket and a node for every corner at
+// most), not node by node: the vertex lookups stay as fast as they were.
+using VertexMap = std::unordered_map<VertexKey, uint32_t, VertexHash>;
+const uint64_t kMostVertexMapBytesPerCorner = sizeof(void*) + 2 * sizeof(void*) + sizeof(VertexMap::value_type);
 
 struct Builder {
     ImportedMesh* out;
@@ -202,6 +204,8 @@ HRESULT ImportXFile(const char* fileName, ImportedMesh* out) {
     out->materials.reserve(materials);
     out->subsetFirst.reserve(materials + 1);
     out->indices.reserve(3 * triangles);
+    BudgetHold vertexMap;
+    if (!vertexMap.Hold(kMostVertexMapBytesPerCorner * corners)) throw std::bad_alloc();
     b.known.reserve(corners);
     for (const XMeshData& mesh : scene.meshes) {
         if (mesh.materials.empty()) out->materials.push_back(DefaultMaterial());
