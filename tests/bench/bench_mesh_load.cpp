@@ -4,6 +4,7 @@
 #include <string>
 #include <benchmark/benchmark.h>
 #include <d3dx9.h>
+#include "fakes/mszip_file.h"
 #include "fakes/recording_device.h"
 #include "tools/assetgen/meshes_build.h"
 #include "tools/assetgen/meshes_shapes.h"
@@ -62,5 +63,33 @@ void BM_LoadLargeMesh(benchmark::State& state) {
     LoadOnce(state, path);
 }
 BENCHMARK(BM_LoadLargeMesh)->Unit(benchmark::kMillisecond);
+
+// The slowest refusal known: 700 KB of MSZip holding 28 million empty meshes,
+// which the loader refuses once they pass the process's memory.
+void BM_RefuseEmptyMeshes(benchmark::State& state) {
+    static std::string path;
+    if (path.empty()) {
+        std::string text = "xof 0303txt 0032\n";
+        for (int i = 0; i < 28000000; ++i) text += "Mesh{0 0}";
+        std::vector<uint8_t> file = fakes::MsZipFile(std::vector<uint8_t>(text.begin(), text.end()));
+        path = "/tmp/bench_mesh_empty_meshes.x";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f) {
+            std::fwrite(file.data(), 1, file.size(), f);
+            std::fclose(f);
+        }
+    }
+    fakes::RecordingDevice device;
+    for (auto _ : state) {
+        ID3DXMesh* mesh = nullptr;
+        if (D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, &device, nullptr, nullptr, nullptr, nullptr,
+                               &mesh) != E_OUTOFMEMORY) {
+            state.SkipWithError("the file is not refused for memory");
+            if (mesh) mesh->Release();
+            return;
+        }
+    }
+}
+BENCHMARK(BM_RefuseEmptyMeshes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -33,7 +33,8 @@ try_file() {
     e2e_game_running && e2e_fail "$file: neither ended nor showed its window within 10 s"
     e2e_wait_exit 1
     [ "$E2E_STATUS" -eq 255 ] || e2e_fail "$file: exit status $E2E_STATUS"
-    lines=$(wc -l <"$E2E_TMP/game.stderr")
+    # The same refusal made again is summed up in a last line of its own.
+    lines=$(grep -c -v '^(the lines above came [0-9]* more times)$' "$E2E_TMP/game.stderr")
     if [ "$target" = "param.qvd" ]; then
         [ "$lines" -le 1 ] || e2e_fail "$file: $lines lines on standard error"
     else

@@ -282,7 +282,7 @@ TEST_F(WindowSystem, PresentedPictureIsClippedToTheViewAndToTheParentsClientArea
               static_cast<uint32_t>(((client.right - 1) << 8) | 0x40));
     EXPECT_EQ(ShownPixel(main, 5, kH), 0u) << "the row between the views";
     EXPECT_EQ(ShownPixel(main, 5, 5), 0u) << "the top view has its own pixels";
-    std::vector<uint32_t>& own = standin::FindWindowRecord(bottom)->pixels;
+    auto& own = standin::FindWindowRecord(bottom)->pixels;
     EXPECT_EQ(own.size(), static_cast<size_t>(kW * kH));
     EXPECT_EQ(own[kW - 1], 0xFF000000u | ((kW - 1) << 8) | 0x40);
     EXPECT_FALSE(standin::PresentToWindow(reinterpret_cast<HWND>(0x99), picture.data(), 1, 1));

@@ -7,8 +7,8 @@
 
 namespace standin {
 
-template <typename T>
-bool TryAssign(std::vector<T>* storage, size_t count, const T& value) noexcept {
+template <typename T, typename Allocator>
+bool TryAssign(std::vector<T, Allocator>* storage, size_t count, const T& value) noexcept {
     try {
         storage->assign(count, value);
         return true;

@@ -7,6 +7,7 @@
 #include "gl/context.h"
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
+#include "com/report.h"
 
 namespace standin {
 
@@ -87,7 +88,7 @@ HRESULT Device::Create(IDirect3D9* direct3D, HWND window, const D3DPRESENT_PARAM
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (params.BackBufferWidth > static_cast<UINT>(maxSize) ||
         params.BackBufferHeight > static_cast<UINT>(maxSize)) {
-        std::fprintf(stderr, "Direct3D: a back buffer of %ux%u is larger than OpenGL offers (%d)\n",
+        Report("Direct3D: a back buffer of %ux%u is larger than OpenGL offers (%d)",
                      params.BackBufferWidth, params.BackBufferHeight, maxSize);
         return D3DERR_NOTAVAILABLE;
     }
@@ -95,6 +96,15 @@ HRESULT Device::Create(IDirect3D9* direct3D, HWND window, const D3DPRESENT_PARAM
     }
     Device* made = new (std::nothrow) Device(direct3D, window, params);
     if (!made) return E_OUTOFMEMORY;
+    const uint64_t texels = uint64_t(params.BackBufferWidth) * params.BackBufferHeight;
+    const uint64_t colorBytes = formats.color == GL_RGB565 ? 2 : 4;
+    const uint64_t depthBytes = formats.depth == GL_DEPTH_COMPONENT16 ? 2 : formats.depth ? 4 : 0;
+    if (!made->buffers_.Hold(texels * (colorBytes + depthBytes))) {
+        made->Release();
+        Report("Direct3D: no video memory for a back buffer of %ux%u", params.BackBufferWidth,
+               params.BackBufferHeight);
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
     const GLEntryPoints& gl = GL();
     gl.GenFramebuffers(1, &made->framebuffer_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, made->framebuffer_);
@@ -123,7 +133,7 @@ HRESULT Device::Create(IDirect3D9* direct3D, HWND window, const D3DPRESENT_PARAM
     if (!complete) {
         made->Release();
         if (error != GL_OUT_OF_MEMORY) return D3DERR_NOTAVAILABLE;
-        std::fprintf(stderr, "Direct3D: no video memory for a back buffer of %ux%u\n", params.BackBufferWidth,
+        Report("Direct3D: no video memory for a back buffer of %ux%u", params.BackBufferWidth,
                      params.BackBufferHeight);
         return D3DERR_OUTOFVIDEOMEMORY;
     }
@@ -156,13 +166,13 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
     else if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM) fault = "unsupported pool";
     else if (usage & ~static_cast<DWORD>(D3DUSAGE_DYNAMIC)) fault = "unsupported texture usage";
     if (fault) {
-        std::fprintf(stderr, "Direct3D: CreateTexture %ux%u refused: %s\n", width, height, fault);
+        Report("Direct3D: CreateTexture %ux%u refused: %s", width, height, fault);
         return D3DERR_INVALIDCALL;
     }
     Texture* made = nullptr;
     const HRESULT result = Texture::Create(this, width, height, format, usage, pool, &made);
     if (FAILED(result)) {
-        std::fprintf(stderr, "Direct3D: CreateTexture %ux%u: out of %smemory\n", width, height,
+        Report("Direct3D: CreateTexture %ux%u: out of %smemory", width, height,
                      result == D3DERR_OUTOFVIDEOMEMORY ? "video " : "");
         return result;
     }
@@ -179,12 +189,12 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
     else if (length == 0) fault = "a vertex buffer needs a length";
     else if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM) fault = "unsupported pool";
     if (fault) {
-        std::fprintf(stderr, "Direct3D: CreateVertexBuffer of %u bytes refused: %s\n", length, fault);
+        Report("Direct3D: CreateVertexBuffer of %u bytes refused: %s", length, fault);
         return D3DERR_INVALIDCALL;
     }
     *buffer = VertexBuffer::Create(this, length, usage, fvf, pool);
     if (!*buffer) {
-        std::fprintf(stderr, "Direct3D: CreateVertexBuffer of %u bytes: out of memory\n", length);
+        Report("Direct3D: CreateVertexBuffer of %u bytes: out of memory", length);
         return E_OUTOFMEMORY;
     }
     return D3D_OK;

@@ -7,6 +7,7 @@
 #include <vector>
 #include <d3d9.h>
 #include <SDL2/SDL_opengl.h>
+#include "com/budget.h"
 #include "com/com_object.h"
 #include "d3d9/mesh_draw.h"
 
@@ -80,6 +81,7 @@ private:
     GLuint framebuffer_ = 0;
     GLuint colorBuffer_ = 0;  // a texture
     GLuint depthBuffer_ = 0;
+    BudgetHold buffers_;  // the back and depth buffers' bytes
 
     DWORD renderStates_[256];
     D3DMATRIX world_;

@@ -8,6 +8,7 @@
 #include "gl/context.h"
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
+#include "com/report.h"
 
 namespace standin {
 
@@ -302,11 +303,11 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     if (!VertexCountOf(type, primitiveCount, &mode, &vertexCount)) return D3DERR_INVALIDCALL;
     const VertexLayout layout = LayoutOf(fvf_);
     if (!layout.valid) {
-        std::fprintf(stderr, "Direct3D: DrawPrimitive with an unsupported vertex format 0x%x\n", fvf_);
+        Report("Direct3D: DrawPrimitive with an unsupported vertex format 0x%x", fvf_);
         return D3DERR_INVALIDCALL;
     }
     if (!stream_ || streamStride_ < layout.size) {
-        std::fprintf(stderr, "Direct3D: DrawPrimitive without a fitting stream source\n");
+        Report("Direct3D: DrawPrimitive without a fitting stream source");
         return D3DERR_INVALIDCALL;
     }
     if (primitiveCount == 0) return D3D_OK;
@@ -314,7 +315,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
                          static_cast<uint64_t>(startVertex + static_cast<uint64_t>(vertexCount) - 1) * streamStride_ +
                          layout.size;
     if (end > stream_->Length()) {
-        std::fprintf(stderr, "Direct3D: DrawPrimitive reads past its vertex buffer\n");
+        Report("Direct3D: DrawPrimitive reads past its vertex buffer");
         return D3DERR_INVALIDCALL;
     }
     if (!BindFramebuffer()) return D3DERR_INVALIDCALL;
@@ -332,7 +333,7 @@ HRESULT Device::DrawMesh(const MeshVertex* vertices, UINT vertexCount, const uin
     if (!vertices || !indices || triangleCount > 0x2aaaaaaa) return D3DERR_INVALIDCALL;
     for (UINT i = 0; i < triangleCount * 3; ++i) {
         if (indices[i] >= vertexCount) {
-            std::fprintf(stderr, "Direct3D: mesh index %u out of range (%u vertices)\n", indices[i], vertexCount);
+            Report("Direct3D: mesh index %u out of range (%u vertices)", indices[i], vertexCount);
             return D3DERR_INVALIDCALL;
         }
     }

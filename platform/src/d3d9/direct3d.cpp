@@ -9,6 +9,7 @@
 #include "d3d9/testing.h"
 #include "window/present.h"
 #include "window/window_system.h"
+#include "com/report.h"
 
 namespace standin {
 
@@ -54,7 +55,7 @@ HRESULT Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
     if (!StartVideo()) return D3DERR_NOTAVAILABLE;
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-        std::fprintf(stderr, "Direct3D: the display mode cannot be read: %s\n", SDL_GetError());
+        Report("Direct3D: the display mode cannot be read: %s", SDL_GetError());
         return D3DERR_NOTAVAILABLE;
     }
     mode->Width = static_cast<UINT>(desktop.w);
@@ -77,7 +78,7 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWi
     HWND window = params->hDeviceWindow ? params->hDeviceWindow : focusWindow;
     if (!window) return D3DERR_INVALIDCALL;
     if (!params->Windowed) {
-        std::fprintf(stderr, "Direct3D: only windowed devices are offered\n");
+        Report("Direct3D: only windowed devices are offered");
         return D3DERR_NOTAVAILABLE;
     }
     if (params->SwapEffect < D3DSWAPEFFECT_DISCARD || params->SwapEffect > D3DSWAPEFFECT_COPY ||
@@ -101,7 +102,7 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWi
     if (made.EnableAutoDepthStencil && !DepthFormatOf(made.AutoDepthStencilFormat, &formats.depth))
         return D3DERR_NOTAVAILABLE;
     if (!StartVideo() || !MakeGLContextCurrent()) {
-        std::fprintf(stderr, "Direct3D: CreateDevice failed: no OpenGL context\n");
+        Report("Direct3D: CreateDevice failed: no OpenGL context");
         return D3DERR_NOTAVAILABLE;
     }
     Device* created = nullptr;

@@ -27,6 +27,7 @@ HRESULT Texture::Create(Device* device, UINT width, UINT height, D3DFORMAT forma
 }
 
 HRESULT Texture::Allocate() {
+    if (!held_.Hold(2 * 4 * uint64_t(width_) * height_)) return E_OUTOFMEMORY;
     if (!TryAssign(&pixels_, static_cast<size_t>(width_) * height_, 0u)) return E_OUTOFMEMORY;
     if (!MakeGLContextCurrent()) return D3D_OK;
     while (glGetError() != GL_NO_ERROR) {

@@ -5,6 +5,7 @@
 #include <vector>
 #include <d3d9.h>
 #include <SDL2/SDL_opengl.h>
+#include "com/budget.h"
 #include "com/com_object.h"
 
 namespace standin {
@@ -38,6 +39,7 @@ private:
     DWORD usage_;
     D3DPOOL pool_;
     std::vector<uint32_t> pixels_;  // rows top first, 0xAARRGGBB
+    BudgetHold held_;               // the pixels, here and in OpenGL
     GLuint name_ = 0;
     bool locked_ = false;
     bool lockedReadOnly_ = false;

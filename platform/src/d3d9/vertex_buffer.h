@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 #include <d3d9.h>
+#include "com/budget.h"
 #include "com/com_object.h"
 
 namespace standin {
@@ -27,7 +28,7 @@ private:
     ~VertexBuffer() override;
 
     Device* device_;
-    std::vector<uint8_t> bytes_;
+    BudgetVector<uint8_t> bytes_;
     DWORD usage_;
     DWORD fvf_;
     D3DPOOL pool_;

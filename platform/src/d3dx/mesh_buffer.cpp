@@ -2,7 +2,7 @@
 
 namespace standin {
 
-MeshBuffer::MeshBuffer(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+MeshBuffer::MeshBuffer(BudgetVector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
 
 LPVOID MeshBuffer::GetBufferPointer() { return bytes_.empty() ? nullptr : bytes_.data(); }
 

@@ -1,6 +1,6 @@
 // The utility library's data buffer: a block of bytes with a reference count.
 #pragma once
-#include <vector>
+#include "com/budget.h"
 #include <d3dx9core.h>
 #include "com/com_object.h"
 
@@ -8,12 +8,12 @@ namespace standin {
 
 class MeshBuffer : public ComObject<ID3DXBuffer> {
 public:
-    explicit MeshBuffer(std::vector<unsigned char> bytes);
+    explicit MeshBuffer(BudgetVector<unsigned char> bytes);
     LPVOID GetBufferPointer() override;
     DWORD GetBufferSize() override;
 
 private:
-    std::vector<unsigned char> bytes_;
+    BudgetVector<unsigned char> bytes_;
 };
 
 }  // namespace standin

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <d3dx9core.h>
+#include "com/report.h"
 
 namespace standin {
 namespace {
@@ -30,10 +31,14 @@ struct VertexHash {
     }
 };
 
+// Counted as a whole before it is built (a bucket and a node for every corner at
+// most), not node by node: the vertex lookups stay as fast as they were.
+using VertexMap = std::unordered_map<VertexKey, uint32_t, VertexHash>;
+const uint64_t kMostVertexMapBytesPerCorner = sizeof(void*) + 2 * sizeof(void*) + sizeof(VertexMap::value_type);
+
 struct Builder {
     ImportedMesh* out;
-    std::unordered_map<VertexKey, uint32_t, VertexHash> known;
-    std::vector<std::vector<uint32_t>> subsetIndices;
+    VertexMap known;
     bool colours;  // vertex colours stand in for the material only when every mesh has them
 };
 
@@ -109,44 +114,50 @@ MeshVertex MakeVertex(const XMeshData& mesh, const Transform& t, size_t corner, 
     return v;
 }
 
-// The mesh's faces material by material, each in file order.
-void AddMesh(Builder& b, const XMeshData& mesh, uint32_t firstSubset, uint32_t materials) {
+// The mesh's faces material by material, each in file order, its subsets after
+// those of the meshes before it.
+void AddMesh(Builder& b, const XMeshData& mesh, uint32_t materials) {
     Transform t = MakeTransform(mesh.matrix);
-    std::vector<size_t> faceStart(mesh.faceSizes.size());
-    std::vector<uint32_t> byMaterial(size_t(materials) + 1, 0);
+    auto materialOf = [&](size_t f) { return mesh.faceMaterials.empty() ? 0 : mesh.faceMaterials[f]; };
+    BudgetVector<size_t> faceStart(mesh.faceSizes.size());
+    BudgetVector<uint32_t> byMaterial(size_t(materials) + 1, 0);
     size_t corner = 0;
     for (size_t f = 0; f < mesh.faceSizes.size(); ++f) {
         faceStart[f] = corner;
         corner += mesh.faceSizes[f];
-        ++byMaterial[(mesh.faceMaterials.empty() ? 0 : mesh.faceMaterials[f]) + 1];
+        ++byMaterial[materialOf(f) + 1];
     }
     for (uint32_t m = 0; m < materials; ++m) byMaterial[m + 1] += byMaterial[m];
-    std::vector<uint32_t> order(mesh.faceSizes.size());
-    for (size_t f = 0; f < mesh.faceSizes.size(); ++f)
-        order[byMaterial[mesh.faceMaterials.empty() ? 0 : mesh.faceMaterials[f]]++] = uint32_t(f);
+    BudgetVector<uint32_t> order(mesh.faceSizes.size());
+    BudgetVector<uint32_t> next(byMaterial.begin(), byMaterial.end() - 1);
+    for (size_t f = 0; f < mesh.faceSizes.size(); ++f) order[next[materialOf(f)]++] = uint32_t(f);
 
-    std::vector<uint32_t> corners;
-    for (uint32_t f : order) {
-        uint32_t size = mesh.faceSizes[f];
-        if (size < 3) continue;  // points and lines draw nothing
-        std::vector<uint32_t>& target =
-            b.subsetIndices[firstSubset + (mesh.faceMaterials.empty() ? 0 : mesh.faceMaterials[f])];
-        corners.resize(size);
-        for (uint32_t k = 0; k < size; ++k) corners[k] = AddVertex(b, MakeVertex(mesh, t, faceStart[f] + k, b.colours));
-        for (uint32_t k = 1; k + 1 < size; ++k) {
-            target.push_back(corners[0]);
-            target.push_back(corners[k]);
-            target.push_back(corners[k + 1]);
+    BudgetVector<uint32_t>& indices = b.out->indices;
+    for (uint32_t m = 0; m < materials; ++m) {
+        b.out->subsetFirst.push_back(uint32_t(indices.size() / 3));
+        for (uint32_t i = byMaterial[m]; i < byMaterial[m + 1]; ++i) {
+            uint32_t f = order[i];
+            uint32_t size = mesh.faceSizes[f];
+            if (size < 3) continue;  // points and lines draw nothing
+            auto vertex = [&](uint32_t k) { return AddVertex(b, MakeVertex(mesh, t, faceStart[f] + k, b.colours)); };
+            uint32_t first = vertex(0), previous = vertex(1);
+            for (uint32_t k = 2; k < size; ++k) {
+                uint32_t current = vertex(k);
+                indices.push_back(first);
+                indices.push_back(previous);
+                indices.push_back(current);
+                previous = current;
+            }
         }
     }
 }
 
 HRESULT Refuse(const char* fileName, const std::string& why, HRESULT result) {
-    std::fprintf(stderr, "D3DXLoadMeshFromXA: %s: %s\n", fileName, why.c_str());
+    Report("D3DXLoadMeshFromXA: %s: %s", fileName, why.c_str());
     return result;
 }
 
-bool ReadFile(const char* fileName, std::vector<uint8_t>* bytes, std::string* why) {
+bool ReadFile(const char* fileName, BudgetVector<uint8_t>* bytes, std::string* why) {
     FILE* file = std::fopen(fileName, "rb");
     if (!file) {
         *why = std::string("cannot open the file: ") + std::strerror(errno);
@@ -166,39 +177,40 @@ bool ReadFile(const char* fileName, std::vector<uint8_t>* bytes, std::string* wh
 }  // namespace
 
 HRESULT ImportXFile(const char* fileName, ImportedMesh* out) {
-    std::vector<uint8_t> bytes;
+    BudgetVector<uint8_t> bytes;
     std::string why;
     if (!ReadFile(fileName, &bytes, &why)) return Refuse(fileName, why, E_FAIL);
     XScene scene;
     if (!ReadXScene(bytes, &scene, &why)) return Refuse(fileName, why, D3DXERR_INVALIDDATA);
     if (scene.meshes.empty()) return Refuse(fileName, "the file holds no mesh", D3DXERR_INVALIDDATA);
+    bytes = BudgetVector<uint8_t>();
 
+    // What the mesh will hold is had before it is built, so that a mesh larger
+    // than memory is refused before it is made.
     *out = ImportedMesh();
     Builder b;
     b.out = out;
     b.colours = true;
-    size_t corners = 0;
+    size_t corners = 0, triangles = 0, materials = 0;
     for (const XMeshData& mesh : scene.meshes) {
         b.colours = b.colours && !mesh.colours.empty();
         if (!mesh.normalCorners.empty()) out->parts |= MESH_HAS_NORMAL;
         if (!mesh.texcoords.empty()) out->parts |= MESH_HAS_TEXCOORD;
-        if (mesh.materials.empty()) out->materials.push_back(DefaultMaterial());
-        else out->materials.insert(out->materials.end(), mesh.materials.begin(), mesh.materials.end());
+        materials += mesh.materials.empty() ? 1 : mesh.materials.size();
         corners += mesh.faceCorners.size();
+        for (uint32_t size : mesh.faceSizes) triangles += size < 3 ? 0 : size - 2;
     }
     if (b.colours) out->parts |= MESH_HAS_DIFFUSE;
-    b.subsetIndices.resize(out->materials.size());
+    out->materials.reserve(materials);
+    out->subsetFirst.reserve(materials + 1);
+    out->indices.reserve(3 * triangles);
+    BudgetHold vertexMap;
+    if (!vertexMap.Hold(kMostVertexMapBytesPerCorner * corners)) throw std::bad_alloc();
     b.known.reserve(corners);
-    uint32_t subset = 0;
     for (const XMeshData& mesh : scene.meshes) {
-        uint32_t materials = mesh.materials.empty() ? 1 : uint32_t(mesh.materials.size());
-        AddMesh(b, mesh, subset, materials);
-        subset += materials;
-    }
-
-    for (const std::vector<uint32_t>& s : b.subsetIndices) {
-        out->subsetFirst.push_back(static_cast<uint32_t>(out->indices.size() / 3));
-        out->indices.insert(out->indices.end(), s.begin(), s.end());
+        if (mesh.materials.empty()) out->materials.push_back(DefaultMaterial());
+        else out->materials.insert(out->materials.end(), mesh.materials.begin(), mesh.materials.end());
+        AddMesh(b, mesh, mesh.materials.empty() ? 1 : uint32_t(mesh.materials.size()));
     }
     out->subsetFirst.push_back(static_cast<uint32_t>(out->indices.size() / 3));
     if (out->indices.empty()) return Refuse(fileName, "the file holds no faces", D3DXERR_INVALIDDATA);

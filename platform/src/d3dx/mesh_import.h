@@ -12,16 +12,16 @@
 namespace standin {
 
 struct ImportedMesh {
-    std::vector<MeshVertex> vertices;
-    std::vector<uint32_t> indices;       // three per triangle, grouped by subset
-    std::vector<uint32_t> subsetFirst;   // first triangle of each subset, and the total last
-    std::vector<ImportedMaterial> materials;
+    BudgetVector<MeshVertex> vertices;
+    BudgetVector<uint32_t> indices;       // three per triangle, grouped by subset
+    BudgetVector<uint32_t> subsetFirst;   // first triangle of each subset, and the total last
+    BudgetVector<ImportedMaterial> materials;
     DWORD parts = 0;                     // MeshVertexParts present in the file
 };
 
 // D3D_OK, E_FAIL for a file that cannot be opened, D3DXERR_INVALIDDATA for one
 // that cannot be read as a mesh; every failure writes one line to standard error.
-// Memory running out throws std::bad_alloc.
+// Memory running out, or the process's budget, throws std::bad_alloc.
 HRESULT ImportXFile(const char* fileName, ImportedMesh* out);
 
 }  // namespace standin

@@ -9,17 +9,18 @@
 #include "d3dx/mesh_buffer.h"
 #include "d3dx/mesh_import.h"
 #include "d3dx/mesh_object.h"
+#include "com/report.h"
 
 namespace {
 
 // The D3DXMATERIAL entries, then the texture names they point at, each name
 // once however many entries share it.
-ID3DXBuffer* MakeMaterialBuffer(const std::vector<standin::ImportedMaterial>& materials) {
+ID3DXBuffer* MakeMaterialBuffer(const standin::BudgetVector<standin::ImportedMaterial>& materials) {
     std::unordered_map<const std::string*, size_t> placed;  // name -> its offset after the table
     size_t table = materials.size() * sizeof(D3DXMATERIAL), names = 0;
     for (const standin::ImportedMaterial& m : materials)
         if (m.textureFile && placed.emplace(m.textureFile.get(), names).second) names += m.textureFile->size() + 1;
-    auto* buffer = new standin::MeshBuffer(std::vector<unsigned char>(table + names));
+    auto* buffer = new standin::MeshBuffer(standin::BudgetVector<unsigned char>(table + names));
     unsigned char* base = static_cast<unsigned char*>(buffer->GetBufferPointer());
     for (const auto& name : placed) std::memcpy(base + table + name.second, name.first->c_str(), name.first->size() + 1);
     auto* entries = reinterpret_cast<D3DXMATERIAL*>(base);
@@ -42,7 +43,7 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR fileName, DWORD options, IDirect3DDevic
     if (materials) *materials = nullptr;
     if (mesh) *mesh = nullptr;
     if (!fileName || !device || !mesh) {
-        std::fprintf(stderr, "D3DXLoadMeshFromXA: no file name, device or mesh slot\n");
+        standin::Report("D3DXLoadMeshFromXA: no file name, device or mesh slot");
         return D3DERR_INVALIDCALL;
     }
     // Running out of memory anywhere in here fails the call, as the platform's loader does.
@@ -58,7 +59,7 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR fileName, DWORD options, IDirect3DDevic
         if (materialCount) *materialCount = count;
     } catch (const std::bad_alloc&) {
         if (buffer) buffer->Release();
-        std::fprintf(stderr, "D3DXLoadMeshFromXA: %s: out of memory\n", fileName);
+        standin::Report("D3DXLoadMeshFromXA: %s: out of memory", fileName);
         return E_OUTOFMEMORY;
     }
     return D3D_OK;

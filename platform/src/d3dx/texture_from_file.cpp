@@ -7,11 +7,12 @@
 #include <new>
 #include <d3dx9tex.h>
 #include "d3dx/image/decode.h"
+#include "com/report.h"
 
 static const long kMaxImageFileBytes = 256L << 20;
 
 static HRESULT Refuse(LPCSTR fileName, const std::string& why, HRESULT result) {
-    std::fprintf(stderr, "D3DXCreateTextureFromFile: %s: %s\n", fileName ? fileName : "(no name)", why.c_str());
+    standin::Report("D3DXCreateTextureFromFile: %s: %s", fileName ? fileName : "(no name)", why.c_str());
     return result;
 }
 

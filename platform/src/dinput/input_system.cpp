@@ -3,6 +3,7 @@
 #include "com/com_object.h"
 #include "dinput/keyboard_device.h"
 #include "dinput/testing.h"
+#include "com/report.h"
 
 namespace standin {
 namespace {
@@ -16,7 +17,7 @@ public:
         *created = nullptr;
         if (outer) return DIERR_NOAGGREGATION;
         if (device != GUID_SysKeyboard) {
-            std::fprintf(stderr, "DirectInput: no such device\n");
+            Report("DirectInput: no such device");
             return DIERR_DEVICENOTREG;
         }
         *created = NewKeyboardDevice();
@@ -40,7 +41,7 @@ HRESULT WINAPI DirectInputCreateA(HINSTANCE instance, DWORD version, LPDIRECTINP
     if (outer) return DIERR_NOAGGREGATION;
     if (version < 0x0300) return DIERR_BETADIRECTINPUTVERSION;
     if (version > 0x0700) {
-        std::fprintf(stderr, "DirectInputCreateA: version %#x is not supported\n", static_cast<unsigned>(version));
+        standin::Report("DirectInputCreateA: version %#x is not supported", static_cast<unsigned>(version));
         return DIERR_OLDDIRECTINPUTVERSION;
     }
     *inputSystem = new standin::InputSystem();

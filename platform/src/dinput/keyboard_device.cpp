@@ -6,6 +6,7 @@
 #include <cstring>
 #include "com/com_object.h"
 #include "window/window_system.h"
+#include "com/report.h"
 
 namespace standin {
 namespace {
@@ -17,7 +18,7 @@ public:
     HRESULT SetDataFormat(LPCDIDATAFORMAT format) override {
         if (acquired) return DIERR_ACQUIRED;
         if (!format || format->dwSize != sizeof(DIDATAFORMAT) || format->dwDataSize != 256) {
-            std::fprintf(stderr, "keyboard: unsupported data format\n");
+            Report("keyboard: unsupported data format");
             return DIERR_INVALIDPARAM;
         }
         formatSet = true;
@@ -31,7 +32,7 @@ public:
         if (exclusive && background) return DIERR_UNSUPPORTED;  // not for the keyboard
         Window* record = FindWindowRecord(window);
         if (foreground && (!record || record->parent)) {
-            std::fprintf(stderr, "keyboard: foreground mode needs a top-level window\n");
+            Report("keyboard: foreground mode needs a top-level window");
             return DIERR_INVALIDPARAM;
         }
         if (acquired) return DIERR_ACQUIRED;

@@ -41,6 +41,8 @@ SoundBuffer* SoundBuffer::Create(SoundSystem* system, const PcmFormat& format, D
 // Silence until the first unlock. False when the bytes cannot be had.
 bool SoundBuffer::Allocate(DWORD bytes) {
     bool eightBit = format_.alFormat == AL_FORMAT_STEREO8;
+    // OpenAL keeps a mono buffer's frames doubled, as two channels.
+    if (!played_.Hold(uint64_t(bytes) * (format_.channels == 1 ? 2 : 1))) return false;
     try {
         bytes_.assign(bytes, eightBit ? 0x80 : 0x00);
     } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 #include <dsound.h>
 #include <vector>
 
+#include "com/budget.h"
 #include "com/com_object.h"
 #include "dsound/wave_format.h"
 
@@ -40,7 +41,8 @@ private:
 
     SoundSystem* system_;
     PcmFormat format_;
-    std::vector<unsigned char> bytes_;
+    BudgetVector<unsigned char> bytes_;
+    BudgetHold played_;  // OpenAL's copy of the bytes
     ALuint alBuffer_ = 0;
     ALuint source_ = 0;
     DWORD position_ = 0;   // where the next Play starts when the source is not playing

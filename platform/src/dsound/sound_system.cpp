@@ -5,6 +5,7 @@
 #include <new>
 
 #include "dsound/sound_buffer.h"
+#include "com/report.h"
 
 namespace standin {
 
@@ -29,12 +30,12 @@ void SoundSystem::CloseDevice() {
 SoundSystem* SoundSystem::Open() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        std::fprintf(stderr, "DirectSoundCreate: no audio device could be opened\n");
+        Report("DirectSoundCreate: no audio device could be opened");
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context) {
-        std::fprintf(stderr, "DirectSoundCreate: the audio device refused a context\n");
+        Report("DirectSoundCreate: the audio device refused a context");
         alcCloseDevice(device);
         return nullptr;
     }
@@ -80,7 +81,7 @@ HRESULT SoundSystem::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER
         return DSERR_INVALIDPARAM;
     if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) return DSERR_UNSUPPORTED;
     if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX) {
-        std::fprintf(stderr, "DirectSound: a sound buffer of %u bytes is refused (%u to %u)\n",
+        Report("DirectSound: a sound buffer of %u bytes is refused (%u to %u)",
                      (unsigned)desc->dwBufferBytes, (unsigned)DSBSIZE_MIN, (unsigned)DSBSIZE_MAX);
         return DSERR_INVALIDPARAM;
     }
@@ -90,7 +91,7 @@ HRESULT SoundSystem::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER
     MakeCurrent();
     SoundBuffer* created = SoundBuffer::Create(this, pcm, desc->dwBufferBytes);
     if (!created) {
-        std::fprintf(stderr, "DirectSound: no room for a sound buffer of %u bytes\n", (unsigned)desc->dwBufferBytes);
+        Report("DirectSound: no room for a sound buffer of %u bytes", (unsigned)desc->dwBufferBytes);
         return DSERR_OUTOFMEMORY;
     }
     *buffer = created;

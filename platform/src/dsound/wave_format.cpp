@@ -1,6 +1,7 @@
 #include "dsound/wave_format.h"
 
 #include <cstdio>
+#include "com/report.h"
 
 namespace standin {
 
@@ -27,13 +28,13 @@ HRESULT ReadPcmFormat(const WAVEFORMATEX* format, PcmFormat* pcm) {
     WORD channels = format->nChannels;
     WORD bits = format->wBitsPerSample;
     if (!IsPcm(format) || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)) {
-        std::fprintf(stderr, "DirectSound: unsupported sound format (tag 0x%x, %u channels, %u bits)\n",
+        Report("DirectSound: unsupported sound format (tag 0x%x, %u channels, %u bits)",
                      (unsigned)format->wFormatTag, (unsigned)channels, (unsigned)bits);
         return DSERR_BADFORMAT;
     }
     DWORD rate = format->nSamplesPerSec;
     if (format->nBlockAlign != channels * bits / 8 || rate < kMinRate || rate > kMaxRate) {
-        std::fprintf(stderr, "DirectSound: inconsistent sound format (%u Hz, block %u)\n",
+        Report("DirectSound: inconsistent sound format (%u Hz, block %u)",
                      (unsigned)rate, (unsigned)format->nBlockAlign);
         return DSERR_INVALIDPARAM;
     }

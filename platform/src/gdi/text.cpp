@@ -10,6 +10,7 @@
 #include <vector>
 #include "gdi/device_context.h"
 #include "window/window_system.h"
+#include "com/report.h"
 
 namespace standin {
 namespace {
@@ -23,7 +24,7 @@ FT_Face DefaultFont() {
     if (tried) return face;
     tried = true;
     if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, VELLO_FONT_FILE, 0, &face) != 0) {
-        std::fprintf(stderr, "DrawTextA: cannot open the font %s\n", VELLO_FONT_FILE);
+        Report("DrawTextA: cannot open the font %s", VELLO_FONT_FILE);
         face = nullptr;
         return nullptr;
     }

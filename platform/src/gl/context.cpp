@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <SDL2/SDL.h>
+#include "com/report.h"
 
 namespace standin {
 
@@ -48,7 +49,7 @@ bool LoadEntryPoints() {
 
 bool CreateGLContext() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Direct3D: no video system for OpenGL: %s\n", SDL_GetError());
+        Report("Direct3D: no video system for OpenGL: %s", SDL_GetError());
         return false;
     }
     SDL_GL_ResetAttributes();
@@ -57,14 +58,14 @@ bool CreateGLContext() {
     if (g_GLWindow) g_GLContext = SDL_GL_CreateContext(g_GLWindow);
     SDL_GL_ResetAttributes();
     if (!g_GLContext) {
-        std::fprintf(stderr, "Direct3D: no OpenGL context: %s\n", SDL_GetError());
+        Report("Direct3D: no OpenGL context: %s", SDL_GetError());
         if (g_GLWindow) SDL_DestroyWindow(g_GLWindow);
         g_GLWindow = nullptr;
         return false;
     }
     SDL_GL_MakeCurrent(g_GLWindow, g_GLContext);
     if (!LoadEntryPoints()) {
-        std::fprintf(stderr, "Direct3D: the OpenGL context has no framebuffer objects\n");
+        Report("Direct3D: the OpenGL context has no framebuffer objects");
         SDL_GL_DeleteContext(g_GLContext);
         SDL_DestroyWindow(g_GLWindow);
         g_GLContext = nullptr;

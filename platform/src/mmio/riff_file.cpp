@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include "com/report.h"
 
 namespace standin {
 
@@ -23,18 +24,18 @@ const char* OpenMode(DWORD openFlags) {
 RiffFile* RiffFile::Open(const char* fileName, DWORD openFlags) {
     const char* mode = OpenMode(openFlags);
     if (!fileName || !mode) {
-        std::fprintf(stderr, "mmioOpen: unsupported open flags 0x%x\n", (unsigned)openFlags);
+        Report("mmioOpen: unsupported open flags 0x%x", (unsigned)openFlags);
         return nullptr;
     }
     FILE* stream = std::fopen(fileName, mode);
     if (!stream) {
-        std::fprintf(stderr, "mmioOpen: cannot open %s: %s\n", fileName, std::strerror(errno));
+        Report("mmioOpen: cannot open %s: %s", fileName, std::strerror(errno));
         return nullptr;
     }
     long long size = -1;
     if (std::fseek(stream, 0, SEEK_END) == 0) size = std::ftell(stream);
     if (size < 0 || std::fseek(stream, 0, SEEK_SET) != 0) {
-        std::fprintf(stderr, "mmioOpen: cannot seek in %s\n", fileName);
+        Report("mmioOpen: cannot seek in %s", fileName);
         std::fclose(stream);
         return nullptr;
     }
@@ -43,7 +44,7 @@ RiffFile* RiffFile::Open(const char* fileName, DWORD openFlags) {
     try {
         file = new RiffFile(stream, size, readable, fileName);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "mmioOpen: %s: out of memory\n", fileName);
+        Report("mmioOpen: %s: out of memory", fileName);
         std::fclose(stream);
     }
     return file;
@@ -126,8 +127,8 @@ void RiffFile::NotFound(const MMCKINFO* chunk, UINT find) {
     for (int i = 0; i < 4; i++)
         if (name[i] < ' ' || name[i] > '~') name[i] = '?';
     const char* kind = find == MMIO_FINDRIFF ? "RIFF form" : find == MMIO_FINDLIST ? "LIST" : "chunk";
-    if (find == 0) std::fprintf(stderr, "mmioDescend: %s: no chunk where one should start\n", name_.c_str());
-    else std::fprintf(stderr, "mmioDescend: %s: no %s '%s'\n", name_.c_str(), kind, name);
+    if (find == 0) Report("mmioDescend: %s: no chunk where one should start", name_.c_str());
+    else Report("mmioDescend: %s: no %s '%s'", name_.c_str(), kind, name);
 }
 
 MMRESULT RiffFile::Ascend(MMCKINFO* chunk) {

@@ -2,6 +2,7 @@
 #include <strings.h>
 #include <cstdio>
 #include "window/window_system.h"
+#include "com/report.h"
 
 LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -46,11 +47,11 @@ using namespace standin;
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* record) {
     if (!record || record->cbSize != sizeof(WNDCLASSEXA) || !record->lpfnWndProc ||
         !record->lpszClassName || IsAtom(record->lpszClassName) || !record->lpszClassName[0]) {
-        std::fprintf(stderr, "RegisterClassExA: invalid window class record\n");
+        Report("RegisterClassExA: invalid window class record");
         return 0;
     }
     if (FindWindowClass(record->lpszClassName, record->hInstance)) {
-        std::fprintf(stderr, "RegisterClassExA: class \"%s\" already exists\n", record->lpszClassName);
+        Report("RegisterClassExA: class \"%s\" already exists", record->lpszClassName);
         return 0;
     }
     static ATOM nextAtom = 0xC001;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include "gl/context.h"
 #include "window/front_copy.h"
+#include "com/report.h"
 
 namespace standin {
 namespace {
@@ -93,7 +94,7 @@ int LargestPicture() {
 
 bool OpenComposition(SDL_Window* window, int width, int height, Composition* composition) {
     if (!MakeGLContextCurrentOn(window)) {
-        std::fprintf(stderr, "CreateWindowExA: no OpenGL for the window: %s\n", SDL_GetError());
+        Report("CreateWindowExA: no OpenGL for the window: %s", SDL_GetError());
         return false;
     }
     const GLEntryPoints& gl = GL();
@@ -112,6 +113,10 @@ bool OpenComposition(SDL_Window* window, int width, int height, Composition* com
     composition->targetWidth = composition->keepsBackBuffer ? std::min(composition->width, kPiece) : composition->width;
     composition->targetHeight =
         composition->keepsBackBuffer ? std::min(composition->height, kPiece) : composition->height;
+    if (!composition->held.Hold(4 * uint64_t(composition->targetWidth) * composition->targetHeight)) {
+        Report("CreateWindowExA: no memory for the picture of a %d x %d window", width, height);
+        return false;
+    }
     glGenTextures(1, &composition->target);
     glBindTexture(GL_TEXTURE_2D, composition->target);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -131,7 +136,7 @@ bool OpenComposition(SDL_Window* window, int width, int height, Composition* com
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (!complete || glGetError() != GL_NO_ERROR) {
-        std::fprintf(stderr, "CreateWindowExA: no memory for the picture of a %d x %d window\n", width, height);
+        Report("CreateWindowExA: no memory for the picture of a %d x %d window", width, height);
         CloseComposition(window, composition);
         return false;
     }

@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <windows.h>
+#include "com/budget.h"
 
 struct SDL_Window;
 
@@ -31,6 +32,7 @@ struct Composition {
     int swapInterval = -1;
     uint64_t lastSwap = 0;          // SDL performance counter
     int quickSwaps = 0;
+    BudgetHold held;                // the target's pixels
 };
 
 // The largest width or height a window's picture can have; 0 without OpenGL.

@@ -3,6 +3,7 @@
 #include <map>
 #include "window/resources.h"
 #include "window/window_system.h"
+#include "com/report.h"
 
 namespace standin {
 namespace {
@@ -104,7 +105,7 @@ HICON WINAPI LoadIconA(HINSTANCE, LPCSTR name) {
     const unsigned char* bytes = FindResourceData("ICON", key, &size);
     IconImage image;
     if (!bytes || !DecodeIconFile(bytes, size, &image)) {
-        std::fprintf(stderr, "LoadIconA: no usable icon resource %s\n", key);
+        Report("LoadIconA: no usable icon resource %s", key);
         return nullptr;
     }
     static uintptr_t next = 0x30000;

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <cstdio>
 #include "window/window_system.h"
+#include "com/report.h"
 
 namespace standin {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 int IgnoreGoneWindows(Display*, XErrorEvent* error) {
     if (error->error_code != BadWindow && error->error_code != BadDrawable &&
         error->error_code != BadMatch)
-        std::fprintf(stderr, "window system: X request refused (error %d)\n", error->error_code);
+        Report("window system: X request refused (error %d)", error->error_code);
     return 0;
 }
 
@@ -43,7 +44,7 @@ bool StartVideo() {
     int refused = 0;
     while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && ++refused < 10) SDL_Delay(100);
     if (refused == 10) {
-        std::fprintf(stderr, "window system: no display: %s\n", SDL_GetError());
+        Report("window system: no display: %s", SDL_GetError());
         failed = true;
         return false;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include "com/budget.h"
 #include "window/gpu_composition.h"
 
 struct SDL_Window;
@@ -34,7 +35,8 @@ struct Window {
     RECT outer = {0, 0, 0, 0};         // screen coordinates, or the parent's client coordinates
     int clientLeft = 0, clientTop = 0; // the client area's place inside the outer rectangle
     int clientWidth = 0, clientHeight = 0;
-    std::vector<uint32_t> pixels;      // what GDI drew into the client area, rows top first, 0xAARRGGBB
+    BudgetHold drawable;               // the window system's front and back buffers, for a top-level window
+    BudgetVector<uint32_t> pixels;      // what GDI drew into the client area, rows top first, 0xAARRGGBB
     SDL_Window* sdlWindow = nullptr;   // top-level windows only, with their composition
     Composition composition;
     bool visible = false;

@@ -6,6 +6,7 @@
 #include <new>
 #include "com/allocate.h"
 #include "window/window_system.h"
+#include "com/report.h"
 
 namespace standin {
 namespace {
@@ -50,7 +51,7 @@ bool OpenSdlWindow(Window* window) {
                                          window->outer.top + window->clientTop, window->clientWidth,
                                          window->clientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (!window->sdlWindow) {
-        std::fprintf(stderr, "CreateWindowExA: cannot open a window: %s\n", SDL_GetError());
+        Report("CreateWindowExA: cannot open a window: %s", SDL_GetError());
         return false;
     }
     if (!OpenComposition(window->sdlWindow, window->clientWidth, window->clientHeight, &window->composition)) {
@@ -84,16 +85,20 @@ bool AllocatePixels(Window* window) {
     if (!StartVideo()) return false;
     const int largest = LargestPicture();
     if (largest == 0) {
-        std::fprintf(stderr, "CreateWindowExA: no OpenGL to show windows with\n");
+        Report("CreateWindowExA: no OpenGL to show windows with");
         return false;
     }
     if (window->clientWidth > largest || window->clientHeight > largest) {
-        std::fprintf(stderr, "CreateWindowExA: a window of %d x %d is larger than the display can show (%d)\n",
+        Report("CreateWindowExA: a window of %d x %d is larger than the display can show (%d)",
                      window->clientWidth, window->clientHeight, largest);
         return false;
     }
-    if (!TryAssign(&window->pixels, static_cast<size_t>(window->clientWidth) * window->clientHeight, 0xFF000000u)) {
-        std::fprintf(stderr, "CreateWindowExA: no memory for a window of %d x %d\n", window->clientWidth,
+    // A top-level window's picture is held by the window system too, front and back.
+    const size_t pixels = static_cast<size_t>(window->clientWidth) * window->clientHeight;
+    const bool topLevel = !(window->style & WS_CHILD);
+    if ((topLevel && !window->drawable.Hold(2 * 4 * uint64_t(pixels))) ||
+        !TryAssign(&window->pixels, pixels, 0xFF000000u)) {
+        Report("CreateWindowExA: no memory for a window of %d x %d", window->clientWidth,
                      window->clientHeight);
         return false;
     }
@@ -176,7 +181,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     WindowClass* windowClass = FindWindowClass(className, instance);
     if (!windowClass) windowClass = FindWindowClass(className, nullptr);
     if (!windowClass) {
-        std::fprintf(stderr, "CreateWindowExA: no window class \"%s\"\n",
+        Report("CreateWindowExA: no window class \"%s\"",
                      reinterpret_cast<uintptr_t>(className) < 0x10000 ? "(atom)" : className);
         return nullptr;
     }

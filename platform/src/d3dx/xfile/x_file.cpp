@@ -9,7 +9,7 @@
 
 namespace standin {
 
-bool ReadXScene(const std::vector<uint8_t>& file, XScene* scene, std::string* why) {
+bool ReadXScene(const BudgetVector<uint8_t>& file, XScene* scene, std::string* why) {
     const char* header = reinterpret_cast<const char*>(file.data());
     if (file.size() < 16 || std::memcmp(header, "xof ", 4) != 0) {
         *why = "not a .x file";
@@ -28,7 +28,7 @@ bool ReadXScene(const std::vector<uint8_t>& file, XScene* scene, std::string* wh
     }
     const uint8_t* begin = file.data() + 16;
     const uint8_t* end = file.data() + file.size();
-    std::vector<uint8_t> inflated;
+    BudgetVector<uint8_t> inflated;
     if (packedText || packedBinary) {
         if (!InflateMsZip(begin, end, &inflated, why)) return false;
         begin = inflated.data();

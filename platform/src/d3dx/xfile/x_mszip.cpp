@@ -21,7 +21,7 @@ uint16_t Word(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 // One block into its declared place at the end of *body, the inflated bytes
 // before it as the history it refers to.
-bool InflateBlock(z_stream* z, const uint8_t* packed, size_t packedSize, size_t size, std::vector<uint8_t>* body) {
+bool InflateBlock(z_stream* z, const uint8_t* packed, size_t packedSize, size_t size, BudgetVector<uint8_t>* body) {
     if (inflateReset(z) != Z_OK) return false;
     size_t before = body->size();
     size_t history = before < kHistory ? before : kHistory;
@@ -36,21 +36,11 @@ bool InflateBlock(z_stream* z, const uint8_t* packed, size_t packedSize, size_t 
     return whole;
 }
 
-}  // namespace
-
-bool InflateMsZip(const uint8_t* begin, const uint8_t* end, std::vector<uint8_t>* body, std::string* why) {
-    body->clear();
-    if (end - begin < 4) {
-        *why = "the compressed file has no size";
-        return false;
-    }
-    const uint8_t* at = begin + 4;  // the inflated size is not needed: each block gives its own
-    Inflater inflater;
-    inflater.ready = inflateInit2(&inflater.z, -15) == Z_OK;
-    if (!inflater.ready) {
-        *why = "the inflater cannot start";
-        return false;
-    }
+// The blocks from `at`, each header checked; with an inflater, each inflated
+// onto the end of *body. *total: their inflated bytes.
+bool WalkBlocks(const uint8_t* at, const uint8_t* end, z_stream* z, BudgetVector<uint8_t>* body, size_t* total,
+                std::string* why) {
+    *total = 0;
     while (at < end) {
         if (end - at < 6 || at[4] != 'C' || at[5] != 'K' || Word(at + 2) < 2) {
             *why = "a compressed block has no valid \"CK\" header";
@@ -62,17 +52,41 @@ bool InflateMsZip(const uint8_t* begin, const uint8_t* end, std::vector<uint8_t>
             *why = "a compressed block runs past the end of the file";
             return false;
         }
-        if (size > packed * kMostPerByte + 258 || body->size() + size > kMostInflated) {
+        if (size > packed * kMostPerByte + 258 || *total + size > kMostInflated) {
             *why = "a compressed block declares more than it can hold";
             return false;
         }
-        if (!InflateBlock(&inflater.z, at, packed, size, body)) {
+        if (z && !InflateBlock(z, at, packed, size, body)) {
             *why = "a compressed block does not inflate to its declared size";
             return false;
         }
+        *total += size;
         at += packed;
     }
     return true;
+}
+
+}  // namespace
+
+// The blocks' sizes are summed first, so that the body is had at once and
+// never moved as it grows.
+bool InflateMsZip(const uint8_t* begin, const uint8_t* end, BudgetVector<uint8_t>* body, std::string* why) {
+    body->clear();
+    if (end - begin < 4) {
+        *why = "the compressed file has no size";
+        return false;
+    }
+    const uint8_t* at = begin + 4;  // the inflated size is not needed: each block gives its own
+    size_t total = 0;
+    if (!WalkBlocks(at, end, nullptr, body, &total, why)) return false;
+    body->reserve(total);
+    Inflater inflater;
+    inflater.ready = inflateInit2(&inflater.z, -15) == Z_OK;
+    if (!inflater.ready) {
+        *why = "the inflater cannot start";
+        return false;
+    }
+    return WalkBlocks(at, end, &inflater.z, body, &total, why);
 }
 
 }  // namespace standin

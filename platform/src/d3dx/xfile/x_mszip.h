@@ -5,12 +5,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
+#include "com/budget.h"
 
 namespace standin {
 
 // Inflates the bytes after the 16-byte header into *body (the file's text or
 // binary body); false with *why set when a block is damaged.
-bool InflateMsZip(const uint8_t* begin, const uint8_t* end, std::vector<uint8_t>* body, std::string* why);
+bool InflateMsZip(const uint8_t* begin, const uint8_t* end, BudgetVector<uint8_t>* body, std::string* why);
 
 }  // namespace standin

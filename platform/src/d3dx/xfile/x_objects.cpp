@@ -225,7 +225,7 @@ bool XObjectReader::ReadMatrix(std::array<float, 16>* matrix) {
 }
 
 // A count, then that many vectors of three numbers.
-bool XObjectReader::ReadVectors(std::vector<std::array<float, 3>>* vectors, const char* what, const char* one) {
+bool XObjectReader::ReadVectors(BudgetVector<std::array<float, 3>>* vectors, const char* what, const char* one) {
     uint32_t count = 0;
     if (!ReadCount(&count, 3, what)) return false;
     vectors->resize(count);
@@ -236,8 +236,8 @@ bool XObjectReader::ReadVectors(std::vector<std::array<float, 3>>* vectors, cons
 
 // A count of faces, then each face's count of corners and its indices, each
 // below `limit`, into the list of `what`.
-bool XObjectReader::ReadFaces(const char* face, uint32_t limit, const char* what, std::vector<uint32_t>* sizes,
-                              std::vector<uint32_t>* corners) {
+bool XObjectReader::ReadFaces(const char* face, uint32_t limit, const char* what, BudgetVector<uint32_t>* sizes,
+                              BudgetVector<uint32_t>* corners) {
     uint32_t faces = 0;
     if (!ReadCount(&faces, 1, "faces")) return false;
     sizes->resize(faces);
@@ -283,7 +283,7 @@ bool XObjectReader::ReadMesh() {
 // Normals, and for every face of the mesh the normal of each of its corners.
 bool XObjectReader::ReadNormals(XMeshData* mesh) {
     if (!OpenObject("MeshNormals", nullptr)) return false;
-    std::vector<uint32_t> sizes;
+    BudgetVector<uint32_t> sizes;
     mesh->normalCorners.clear();
     if (!ReadVectors(&mesh->normals, "normals", "a normal") ||
         !ReadFaces("normals face", uint32_t(mesh->normals.size()), "normal", &sizes, &mesh->normalCorners))

@@ -32,9 +32,9 @@ private:
 
     bool ReadFrame(int depth);
     bool ReadMatrix(std::array<float, 16>* matrix);
-    bool ReadVectors(std::vector<std::array<float, 3>>* vectors, const char* what, const char* one);
-    bool ReadFaces(const char* face, uint32_t limit, const char* what, std::vector<uint32_t>* sizes,
-                   std::vector<uint32_t>* corners);
+    bool ReadVectors(BudgetVector<std::array<float, 3>>* vectors, const char* what, const char* one);
+    bool ReadFaces(const char* face, uint32_t limit, const char* what, BudgetVector<uint32_t>* sizes,
+                   BudgetVector<uint32_t>* corners);
     bool ReadMesh();
     bool ReadNormals(XMeshData* mesh);
     bool ReadTexcoords(XMeshData* mesh);
@@ -48,7 +48,9 @@ private:
     XToken peeked_;
     bool hasPeeked_ = false;
     std::string why_;
-    std::map<std::string, ImportedMaterial> namedMaterials_;  // for references: "{ Name }"
+    std::map<std::string, ImportedMaterial, std::less<std::string>,
+             BudgetAllocator<std::pair<const std::string, ImportedMaterial>>>
+        namedMaterials_;  // for references: "{ Name }"
 };
 
 }  // namespace standin
