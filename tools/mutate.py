@@ -7,8 +7,10 @@
 For every mutant: write the changed line into SOURCE_FILE, rebuild only the named
 test programs (cmake --build BUILD --target ...), run each of them with a timeout,
 and put the original file back. A mutant is killed when a test program fails or
-times out, killed by the compiler when the build fails, and survives when every
-program passes. Survivors are listed as file:line with the changed line.
+times out, killed by the compiler when the build fails, equivalent when the
+compiler makes the very same test programs (nothing is run then), and survives
+when every program passes. Without debug information (-g) more equivalent
+mutants are seen this way, and the builds are faster. Survivors are listed as file:line with the changed line.
 --sample N keeps at most N mutants of each operator, spread evenly over the file,
 for files with hundreds of them; the same N always picks the same mutants.
 
@@ -21,6 +23,7 @@ TEST_PROGRAM is a target name (unit_game_walls) or a path to its executable
 """
 
 import argparse
+import hashlib
 import os
 import re
 import signal
@@ -297,6 +300,15 @@ def build(build_dir, targets):
     return result.returncode == 0, result.stdout.decode(errors="replace")
 
 
+def programs_digest(build_dir, targets):
+    """One digest of the built test programs: the same digest, the same programs."""
+    digest = hashlib.sha1()
+    for target in targets:
+        with open(os.path.join(build_dir, target), "rb") as f:
+            digest.update(f.read())
+    return digest.hexdigest()
+
+
 def run_tests(build_dir, targets, timeout):
     """'passed', or why the tests did not pass."""
     environment = dict(os.environ, ALSOFT_DRIVERS="null")
@@ -424,6 +436,7 @@ def main():
     guard = SourceGuard(args.source, args.build)
     survivors = []
     not_compiled = []
+    same = []
     killed = 0
     done = 0
     try:
@@ -432,6 +445,7 @@ def main():
             print(log[-3000:])
             print("the unchanged source does not build; nothing planted")
             return 2
+        clean_digest = programs_digest(args.build, targets)
         started = time.time()
         verdict = run_tests(args.build, targets, timeout=600)
         clean_seconds = time.time() - started
@@ -448,6 +462,8 @@ def main():
                 ok, _ = build(args.build, targets)
                 if not ok:
                     verdict = "not compiled"
+                elif programs_digest(args.build, targets) == clean_digest:
+                    verdict = "same programs"
                 else:
                     verdict = run_tests(args.build, targets, timeout)
             finally:
@@ -457,6 +473,9 @@ def main():
             if verdict == "not compiled":
                 not_compiled.append((where, name, before, after))
                 mark = "compiler"
+            elif verdict == "same programs":
+                same.append((where, name, before, after))
+                mark = "same"
             elif verdict == "passed":
                 survivors.append((where, name, before, after))
                 mark = "SURVIVED"
@@ -477,14 +496,18 @@ def main():
         print("Killed by the compiler (%d):" % len(not_compiled))
         for where, name, before, after in not_compiled:
             print("  %s [%s] %s" % (where, name, after))
+    if same:
+        print("Equivalent: the compiler made the same programs (%d):" % len(same))
+        for where, name, before, after in same:
+            print("  %s [%s] %s" % (where, name, after))
     if survivors:
         print("Survivors (%d):" % len(survivors))
         for where, name, before, after in survivors:
             print("  %s [%s]" % (where, name))
             print("      was: %s" % before)
             print("      now: %s" % after)
-    print("%d mutants run: %d killed by the tests, %d by the compiler, %d survived" %
-          (done, killed, len(not_compiled), len(survivors)))
+    print("%d mutants run: %d killed by the tests, %d by the compiler, %d equivalent (same programs), "
+          "%d survived" % (done, killed, len(not_compiled), len(same), len(survivors)))
     return 1 if survivors else 0
 
 

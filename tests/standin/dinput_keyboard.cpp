@@ -51,9 +51,7 @@ TEST_F(Keyboard, AcquireIsRefusedWhileTheWindowLacksTheFocus) {
 }
 
 TEST_F(Keyboard, LosingTheFocusUnacquiresForTheRestOfTheRun) {
-    ShowWindow(main, SW_SHOWDEFAULT);
-    SDL_Delay(100);
-    DrainQueue();
+    ASSERT_TRUE(ShowAndWaitForTheDisplaysFocus());
     ASSERT_EQ(device->Acquire(), DI_OK);
     LoseFocus();
     BYTE state[256];
@@ -111,6 +109,43 @@ TEST(KeyboardState, HeldKeysSetBitSevenOfTheirKeyCode) {
         standin::FillKeyboardState(sdlState, SDL_NUM_SCANCODES, state);
         for (int code = 0; code < 256; ++code)
             EXPECT_EQ(state[code], code == c.keyCode ? 0x80 : 0) << "scancode " << c.scancode << ", code " << code;
+    }
+}
+
+// Every key a player can bind (the space bar, A to Z, the four arrows) and Escape,
+// under DirectInput's documented key code: held alone, only its byte reads 0x80;
+// let go while every other key is held, only its byte reads 0.
+TEST(KeyboardState, EveryBindableKeyReadsUnderItsDocumentedCode) {
+    struct Case {
+        const char* key;
+        SDL_Scancode scancode;
+        int keyCode;
+    };
+    const Case cases[] = {
+        {"space", SDL_SCANCODE_SPACE, 0x39}, {"A", SDL_SCANCODE_A, 0x1E}, {"B", SDL_SCANCODE_B, 0x30},
+        {"C", SDL_SCANCODE_C, 0x2E},         {"D", SDL_SCANCODE_D, 0x20}, {"E", SDL_SCANCODE_E, 0x12},
+        {"F", SDL_SCANCODE_F, 0x21},         {"G", SDL_SCANCODE_G, 0x22}, {"H", SDL_SCANCODE_H, 0x23},
+        {"I", SDL_SCANCODE_I, 0x17},         {"J", SDL_SCANCODE_J, 0x24}, {"K", SDL_SCANCODE_K, 0x25},
+        {"L", SDL_SCANCODE_L, 0x26},         {"M", SDL_SCANCODE_M, 0x32}, {"N", SDL_SCANCODE_N, 0x31},
+        {"O", SDL_SCANCODE_O, 0x18},         {"P", SDL_SCANCODE_P, 0x19}, {"Q", SDL_SCANCODE_Q, 0x10},
+        {"R", SDL_SCANCODE_R, 0x13},         {"S", SDL_SCANCODE_S, 0x1F}, {"T", SDL_SCANCODE_T, 0x14},
+        {"U", SDL_SCANCODE_U, 0x16},         {"V", SDL_SCANCODE_V, 0x2F}, {"W", SDL_SCANCODE_W, 0x11},
+        {"X", SDL_SCANCODE_X, 0x2D},         {"Y", SDL_SCANCODE_Y, 0x15}, {"Z", SDL_SCANCODE_Z, 0x2C},
+        {"left", SDL_SCANCODE_LEFT, 0xCB},   {"up", SDL_SCANCODE_UP, 0xC8}, {"right", SDL_SCANCODE_RIGHT, 0xCD},
+        {"down", SDL_SCANCODE_DOWN, 0xD0},   {"escape", SDL_SCANCODE_ESCAPE, 0x01},
+    };
+    for (const Case& c : cases) {
+        unsigned char alone[SDL_NUM_SCANCODES] = {};
+        alone[c.scancode] = 1;
+        unsigned char allButIt[SDL_NUM_SCANCODES];
+        std::memset(allButIt, 1, sizeof allButIt);
+        allButIt[c.scancode] = 0;
+        BYTE pressed[256], released[256];
+        standin::FillKeyboardState(alone, SDL_NUM_SCANCODES, pressed);
+        standin::FillKeyboardState(allButIt, SDL_NUM_SCANCODES, released);
+        for (int code = 0; code < 256; ++code)
+            ASSERT_EQ(pressed[code], code == c.keyCode ? 0x80 : 0) << c.key << " held, code " << code;
+        EXPECT_EQ(released[c.keyCode], 0) << c.key << " let go while every other key is held";
     }
 }
 

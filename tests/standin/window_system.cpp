@@ -242,9 +242,7 @@ TEST_F(WindowSystem, ClosingTheSdlWindowClosesAndDestroysTheMainWindow) {
 }
 
 TEST_F(WindowSystem, LosingTheSdlFocusDeactivatesTheMainWindow) {
-    ShowWindow(main, SW_SHOWDEFAULT);
-    SDL_Delay(100);
-    DrainQueue();
+    ASSERT_TRUE(ShowAndWaitForTheDisplaysFocus());
     g_Received.clear();
     uint64_t serial = standin::ActivationSerial();
     SDL_Event lost = {};
