@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
+#include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 #include "standin/window_fixture.h"
@@ -256,6 +259,133 @@ TEST_F(WindowSystem, LosingTheSdlFocusDeactivatesTheMainWindow) {
     EXPECT_EQ(GetFocus(), nullptr);
     EXPECT_NE(standin::ActivationSerial(), serial);
     EXPECT_EQ(Taken(WM_KILLFOCUS).size(), 1u);
+}
+
+// The messages the platform sends for each step, as its documentation orders them:
+// creation (WM_NCCREATE before WM_CREATE); activation (WM_ACTIVATEAPP as the window
+// is about to be activated, then WM_ACTIVATE, whose default handling gives it the
+// focus); a focus move (WM_KILLFOCUS to the window losing it, naming the one that
+// gains it, then WM_SETFOCUS naming the one that lost it); deactivation (each of its
+// messages once); destruction (WM_DESTROY to the window before its children,
+// WM_NCDESTROY after them). Other messages the platform sends are left out.
+TEST_F(WindowSystem, MessagesOfEachStepComeInThePlatformsOrder) {
+    WNDCLASSEXA childClass = {};
+    childClass.cbSize = sizeof(childClass);
+    childClass.lpfnWndProc = RecordingProc;
+    childClass.lpszClassName = "OrderChild";
+    ASSERT_NE(RegisterClassExA(&childClass), 0);
+    HWND child = nullptr;
+    const HWND kMain = reinterpret_cast<HWND>(1), kChild = reinterpret_cast<HWND>(2);
+    struct Sent {
+        HWND window;  // kMain or kChild
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<UINT> watched;
+        bool ordered;
+        std::vector<Sent> expected;
+    };
+    const WPARAM kOther = 0xFFFF;  // stands for the other window's handle
+    const std::vector<UINT> focusMessages = {WM_ACTIVATEAPP, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS};
+    const Step steps[] = {
+        {"a child is created", [&] {
+             child = CreateWindowExA(0, "OrderChild", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main, nullptr,
+                                     nullptr, nullptr);
+         },
+         {WM_NCCREATE, WM_CREATE}, true, {{kChild, WM_NCCREATE, 0, 0}, {kChild, WM_CREATE, 0, 0}}},
+        {"the main window is shown", [&] { EXPECT_TRUE(ShowAndWaitForTheDisplaysFocus()); },
+         {WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS}, true,
+         {{kMain, WM_SHOWWINDOW, TRUE, 0}, {kMain, WM_ACTIVATEAPP, TRUE, 0}, {kMain, WM_ACTIVATE, WA_ACTIVE, 0},
+          {kMain, WM_SETFOCUS, 0, 0}}},
+        {"the focus moves to the child", [&] { SetFocus(child); }, focusMessages, true,
+         {{kMain, WM_KILLFOCUS, kOther, 0}, {kChild, WM_SETFOCUS, kOther, 0}}},
+        {"the focus moves back", [&] { SetFocus(main); }, focusMessages, true,
+         {{kChild, WM_KILLFOCUS, kOther, 0}, {kMain, WM_SETFOCUS, kOther, 0}}},
+        {"the display takes the focus away", [&] {
+             SDL_Event lost = {};
+             lost.type = SDL_WINDOWEVENT;
+             lost.window.type = SDL_WINDOWEVENT;
+             lost.window.windowID = SdlId();
+             lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+             SDL_PushEvent(&lost);
+             DrainQueue();
+         },
+         focusMessages, false,
+         {{kMain, WM_KILLFOCUS, 0, 0}, {kMain, WM_ACTIVATE, WA_INACTIVE, 0}, {kMain, WM_ACTIVATEAPP, FALSE, 0}}},
+        {"a focus set into the inactive window activates it", [&] { SetFocus(main); }, focusMessages, true,
+         {{kMain, WM_ACTIVATEAPP, TRUE, 0}, {kMain, WM_ACTIVATE, WA_ACTIVE, 0}, {kMain, WM_SETFOCUS, 0, 0}}},
+        {"the main window is destroyed", [&] { DestroyWindow(main); }, {WM_DESTROY, WM_NCDESTROY}, true,
+         {{kMain, WM_DESTROY, 0, 0}, {kChild, WM_DESTROY, 0, 0}, {kChild, WM_NCDESTROY, 0, 0},
+          {kMain, WM_NCDESTROY, 0, 0}}},
+    };
+    for (const Step& step : steps) {
+        g_Received.clear();
+        step.act();
+        HWND mainHandle = main;
+        std::vector<Sent> got;
+        for (const Received& r : g_Received) {
+            if (std::find(step.watched.begin(), step.watched.end(), r.message) == step.watched.end()) continue;
+            HWND who = r.window == mainHandle ? kMain : r.window == child ? kChild : nullptr;
+            HWND other = who == kMain ? child : mainHandle;
+            WPARAM wParam = r.message == WM_ACTIVATE ? LOWORD(r.wParam) : r.wParam;
+            if ((r.message == WM_SETFOCUS || r.message == WM_KILLFOCUS) && r.wParam &&
+                r.wParam == reinterpret_cast<WPARAM>(other))
+                wParam = kOther;
+            LPARAM lParam = r.message == WM_ACTIVATE ? r.lParam : 0;
+            got.push_back({who, r.message, wParam, lParam});
+        }
+        auto key = [](const Sent& m) { return std::make_tuple(m.window, m.message, m.wParam, m.lParam); };
+        std::vector<std::tuple<HWND, UINT, WPARAM, LPARAM>> want, have;
+        for (const Sent& m : step.expected) want.push_back(key(m));
+        for (const Sent& m : got) have.push_back(key(m));
+        if (!step.ordered) {
+            std::sort(want.begin(), want.end());
+            std::sort(have.begin(), have.end());
+        }
+        EXPECT_EQ(have, want) << step.what;
+    }
+    EXPECT_FALSE(IsWindow(child));
+    UnregisterClassA("OrderChild", nullptr);
+}
+
+// The two views' rectangles: each exactly W x H, the bottom one H + 1 rows below
+// the top one, both inside the main window's frame at (100, 100); a child's
+// client area is the whole of it.
+TEST_F(WindowSystem, ViewRectanglesAreTheirPlacesInTheMainWindowsClientArea) {
+    RECT outer, topRect, bottomRect, client;
+    ASSERT_TRUE(GetWindowRect(main, &outer));
+    ASSERT_TRUE(GetWindowRect(top, &topRect));
+    ASSERT_TRUE(GetWindowRect(bottom, &bottomRect));
+    EXPECT_EQ(outer.left, 100);
+    EXPECT_EQ(outer.top, 100);
+    struct Case {
+        const char* view;
+        HWND window;
+        RECT rect;
+        LONG rowsBelowTheTopView;
+    } cases[] = {{"top", top, topRect, 0}, {"bottom", bottom, bottomRect, kH + 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.rect.right - c.rect.left, kW) << c.view;
+        EXPECT_EQ(c.rect.bottom - c.rect.top, kH) << c.view;
+        EXPECT_EQ(c.rect.left, topRect.left) << c.view;
+        EXPECT_EQ(c.rect.top - topRect.top, c.rowsBelowTheTopView) << c.view;
+        ASSERT_TRUE(GetClientRect(c.window, &client));
+        EXPECT_EQ(client.left, 0);
+        EXPECT_EQ(client.top, 0);
+        EXPECT_EQ(client.right, kW) << c.view;
+        EXPECT_EQ(client.bottom, kH) << c.view;
+    }
+    EXPECT_GT(topRect.left, outer.left) << "inside the frame";
+    EXPECT_GT(topRect.top, outer.top) << "below the caption";
+    EXPECT_LT(topRect.top - outer.top, kH) << "right below the caption";
+    RECT mainClient;
+    ASSERT_TRUE(GetClientRect(main, &mainClient));
+    EXPECT_EQ(topRect.left - outer.left, (outer.right - outer.left - mainClient.right) / 2)
+        << "the frame is as wide on both sides";
 }
 
 uint32_t ShownPixel(HWND main, int x, int y) {
