@@ -8,6 +8,7 @@
 #include "standin/window_fixture.h"
 #include "d3d9/readback.h"
 #include "standin/d3d9_support.h"
+#include "standin/screen.h"
 #include "window/present.h"
 #include "window/testing.h"
 #include "window/window_system.h"
@@ -133,6 +134,47 @@ TEST_F(GdiText, GoesOverThePresentedPictureUntilTheNextPresent) {
     standin::SetPresentPacing(true);
     device->Release();
     direct3D->Release();
+}
+
+// Only what changed goes to the screen at the next message, and all of it: after
+// each drawing the screen shows the window's picture to the last pixel, the letters'
+// black band included.
+TEST_F(GdiText, TheScreenShowsWhatWasDrawnAtTheNextMessage) {
+    ASSERT_TRUE(screentest::WaitUntilViewable(main));
+    DrainQueue();
+    RECT client;
+    GetClientRect(main, &client);
+    struct Step {
+        const char* what;
+        RECT rect;
+        const char* text;
+        COLORREF background;
+    } steps[] = {
+        {"GAME OVER", {20, 40, 260, 160}, "GAME OVER", RGB(0, 0, 0)},
+        {"a second text elsewhere", {0, 170, 60, 200}, "XW", RGB(0, 0, 0)},
+        {"one over the first", {100, 30, 180, 60}, "IO", RGB(0, 128, 0)},
+    };
+    std::vector<uint32_t> shown, screen;
+    int width = 0;
+    for (const Step& step : steps) {
+        HDC dc = GetDC(view);
+        SetBkColor(dc, step.background);
+        SetTextColor(dc, 0x00FF0000);
+        RECT rect = step.rect;
+        ASSERT_GT(DrawTextA(dc, step.text, -1, &rect, DT_CENTER), 0);
+        ReleaseDC(view, dc);
+        DrainQueue();
+        ASSERT_TRUE(standin::testing::ReadShownPicture(main, &shown, &width));
+        ASSERT_TRUE(screentest::OnScreenPicture(main, client.right, client.bottom, &screen));
+        ASSERT_EQ(width, client.right);
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                ASSERT_EQ(screen[y * width + x], shown[y * width + x]) << step.what << " at " << x << "," << y;
+        if (&step == &steps[0]) {
+            EXPECT_EQ(screen[40 * width + 30], kWhite) << "left of the band";
+            EXPECT_EQ(screen[40 * width + 140], kBlack) << "the band's top row";
+        }
+    }
 }
 
 }  // namespace
