@@ -167,9 +167,14 @@ TEST_F(GdiText, TheScreenShowsWhatWasDrawnAtTheNextMessage) {
         ASSERT_TRUE(standin::testing::ReadShownPicture(main, &shown, &width));
         ASSERT_TRUE(screentest::OnScreenPicture(main, client.right, client.bottom, &screen));
         ASSERT_EQ(width, client.right);
+        // The view lies at the client area's corner; what GDI drew into it is on the
+        // screen and in the composition, and the rest of the composition is on the screen.
         for (int y = 0; y < client.bottom; ++y)
-            for (int x = 0; x < client.right; ++x)
-                ASSERT_EQ(screen[y * width + x], shown[y * width + x]) << step.what << " at " << x << "," << y;
+            for (int x = 0; x < client.right; ++x) {
+                const uint32_t drawn = x < kW && y < kH ? At(x, y) : shown[y * width + x];
+                ASSERT_EQ(screen[y * width + x], drawn) << step.what << " at " << x << "," << y;
+                ASSERT_EQ(shown[y * width + x], drawn) << step.what << " at " << x << "," << y;
+            }
         if (&step == &steps[0]) {
             EXPECT_EQ(screen[40 * width + 30], kWhite) << "left of the band";
             EXPECT_EQ(screen[40 * width + 140], kBlack) << "the band's top row";
