@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <windows.h>
 #include <dinput.h>
@@ -84,6 +85,84 @@ TEST_F(Keyboard, CooperativeLevelsMustBeOneOfEachPair) {
     EXPECT_EQ(other->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND), DIERR_INVALIDPARAM);
     EXPECT_EQ(other->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND), DI_OK);
     other->Release();
+}
+
+// What each call of the game's answers on an acquired device and after it is let go,
+// as DirectInput documents it: a second Acquire has no effect (S_FALSE), the format
+// and the cooperative level cannot change while acquired, a read fills all 256 bytes
+// (no key is down on the test display) and nothing beyond them.
+TEST_F(Keyboard, CallsOnAnAcquiredDeviceAnswerAsDocumented) {
+    ASSERT_TRUE(ShowAndWaitForTheDisplaysFocus());
+    BYTE state[257];
+    auto read = [&] {
+        std::memset(state, 0x55, sizeof state);
+        return device->GetDeviceState(256, state);
+    };
+    struct Step {
+        const char* call;
+        std::function<HRESULT()> make;
+        HRESULT expected;
+    };
+    const Step steps[] = {
+        {"Acquire", [&] { return device->Acquire(); }, DI_OK},
+        {"Acquire again", [&] { return device->Acquire(); }, S_FALSE},
+        {"SetDataFormat", [&] { return device->SetDataFormat(&c_dfDIKeyboard); }, DIERR_ACQUIRED},
+        {"SetCooperativeLevel", [&] { return device->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND); },
+         DIERR_ACQUIRED},
+        {"GetDeviceState", read, DI_OK},
+        {"Unacquire", [&] { return device->Unacquire(); }, DI_OK},
+        {"GetDeviceState unacquired", read, DIERR_NOTACQUIRED},
+        {"exclusive background keyboard",
+         [&] { return device->SetCooperativeLevel(main, DISCL_EXCLUSIVE | DISCL_BACKGROUND); }, DIERR_UNSUPPORTED},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(step.make(), step.expected) << step.call;
+        if (&step == &steps[4]) {
+            for (int code = 0; code < 256; ++code) ASSERT_EQ(state[code], 0) << "code " << code;
+            EXPECT_EQ(state[256], 0x55) << "nothing written beyond the 256 bytes";
+        }
+    }
+}
+
+// The input system's answers to the game's calls and to wrong ones: nothing is
+// made for a wrong call, and the output slot is cleared.
+TEST(InputSystem, CallsAnswerAsDocumented) {
+    IUnknown* const kOuter = reinterpret_cast<IUnknown*>(0x10);
+    LPDIRECTINPUT const kStale = reinterpret_cast<LPDIRECTINPUT>(0x20);
+    struct Create {
+        const char* call;
+        DWORD version;
+        LPUNKNOWN outer;
+        HRESULT expected;
+    } creates[] = {
+        {"version 5", 0x0500, nullptr, DI_OK},
+        {"version 3", 0x0300, nullptr, DI_OK},
+        {"version 7", 0x0700, nullptr, DI_OK},
+        {"a prerelease version", 0x0200, nullptr, DIERR_BETADIRECTINPUTVERSION},
+        {"aggregation", 0x0500, kOuter, DIERR_NOAGGREGATION},
+    };
+    for (const Create& c : creates) {
+        LPDIRECTINPUT input = kStale;
+        EXPECT_EQ(DirectInputCreateA(nullptr, c.version, &input, c.outer), c.expected) << c.call;
+        if (c.expected == DI_OK) {
+            ASSERT_NE(input, nullptr);
+            ASSERT_NE(input, kStale);
+            input->Release();
+        } else {
+            EXPECT_EQ(input, nullptr) << c.call;
+        }
+    }
+    LPDIRECTINPUT input = nullptr;
+    ASSERT_EQ(DirectInputCreateA(nullptr, 0x0500, &input, nullptr), DI_OK);
+    LPDIRECTINPUTDEVICE const kStaleDevice = reinterpret_cast<LPDIRECTINPUTDEVICE>(0x30);
+    LPDIRECTINPUTDEVICE device = kStaleDevice;
+    EXPECT_EQ(input->CreateDevice(GUID_SysKeyboard, nullptr, nullptr), DIERR_INVALIDPARAM);
+    EXPECT_EQ(input->CreateDevice(GUID_SysKeyboard, &device, kOuter), DIERR_NOAGGREGATION);
+    EXPECT_EQ(device, nullptr);
+    device = kStaleDevice;
+    EXPECT_EQ(input->CreateDevice(GUID_SysMouse, &device, nullptr), DIERR_DEVICENOTREG);
+    EXPECT_EQ(device, nullptr);
+    input->Release();
 }
 
 TEST(KeyboardState, HeldKeysSetBitSevenOfTheirKeyCode) {

@@ -32,6 +32,7 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+const UINT kUserMessage = 0x0400;  // the first message number of the program's own (WM_USER)
 const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(0x400000);
 const int kW = 320, kH = 200;
 
@@ -386,6 +387,152 @@ TEST_F(WindowSystem, ViewRectanglesAreTheirPlacesInTheMainWindowsClientArea) {
     ASSERT_TRUE(GetClientRect(main, &mainClient));
     EXPECT_EQ(topRect.left - outer.left, (outer.right - outer.left - mainClient.right) / 2)
         << "the frame is as wide on both sides";
+}
+
+// A button pressed or let go over a window posts its message to the window under
+// the pointer, with the buttons held in wParam and the point in the window's client
+// coordinates in lParam (x in the low word, y in the high word).
+TEST_F(WindowSystem, ClicksGoToTheWindowUnderThePointerInItsCoordinates) {
+    ASSERT_TRUE(ShowAndWaitForTheDisplaysFocus());
+    struct Case {
+        Uint32 type;
+        Uint8 button;
+        int x, y;
+        bool inBottom;
+        UINT message;
+        WPARAM held;
+        LPARAM point;
+    } cases[] = {
+        {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, kH + 5, true, WM_LBUTTONDOWN, MK_LBUTTON, (4 << 16) | 10},
+        {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, kH + 5, true, WM_LBUTTONUP, 0, (4 << 16) | 10},
+        {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 7, 3, false, WM_RBUTTONDOWN, MK_RBUTTON, (3 << 16) | 7},
+        {SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 7, 3, false, WM_RBUTTONUP, 0, (3 << 16) | 7},
+        {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 300, kH + 150, true, WM_MBUTTONDOWN, MK_MBUTTON,
+         (149 << 16) | 300},
+        {SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 300, kH + 150, true, WM_MBUTTONUP, 0, (149 << 16) | 300},
+    };
+    for (const Case& c : cases) {
+        SDL_Event click = {};
+        click.type = c.type;
+        click.button.type = c.type;
+        click.button.windowID = SdlId();
+        click.button.button = c.button;
+        click.button.state = c.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        click.button.x = c.x;
+        click.button.y = c.y;
+        SDL_PushEvent(&click);
+        MSG message;
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(message.hwnd, c.inBottom ? bottom : top) << c.message;
+        EXPECT_EQ(message.message, c.message);
+        EXPECT_EQ(message.wParam, c.held) << c.message;
+        EXPECT_EQ(message.lParam, c.point) << c.message;
+        DispatchMessageA(&message);
+    }
+}
+
+// TranslateMessage makes the character of a key down: letters small, or capital
+// with shift; digits, space, Enter, Backspace, Tab and Escape as their codes;
+// Ctrl with a letter as its control code; no character for keys that have none.
+TEST_F(WindowSystem, TranslateMessageMakesTheCharacterOfEachKey) {
+    struct Case {
+        WPARAM key;
+        SDL_Keymod mod;
+        WPARAM character;  // 0: none
+    } cases[] = {
+        {'Q', KMOD_NONE, 'q'},    {'Q', KMOD_LSHIFT, 'Q'}, {'A', KMOD_CAPS, 'A'},   {'A', KMOD_LCTRL, 1},
+        {'Z', KMOD_LCTRL, 26},    {'7', KMOD_NONE, '7'},   {VK_SPACE, KMOD_NONE, ' '}, {VK_RETURN, KMOD_NONE, '\r'},
+        {VK_BACK, KMOD_NONE, 8},  {VK_TAB, KMOD_NONE, 9},  {VK_ESCAPE, KMOD_NONE, 27}, {VK_LEFT, KMOD_NONE, 0},
+        {VK_F1, KMOD_NONE, 0},    {VK_SHIFT, KMOD_NONE, 0},
+    };
+    for (const Case& c : cases) {
+        SDL_SetModState(c.mod);
+        MSG down = {};
+        down.hwnd = main;
+        down.message = WM_KEYDOWN;
+        down.wParam = c.key;
+        down.lParam = 0x00010001;
+        EXPECT_EQ(TranslateMessage(&down), c.character != 0) << "key " << c.key;
+        MSG message;
+        if (!c.character) {
+            EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) << "key " << c.key;
+            continue;
+        }
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(message.message, static_cast<UINT>(WM_CHAR));
+        EXPECT_EQ(message.hwnd, main);
+        EXPECT_EQ(message.wParam, c.character) << "key " << c.key << " mod " << c.mod;
+        EXPECT_EQ(message.lParam, 0x00010001);
+    }
+    SDL_SetModState(KMOD_NONE);
+}
+
+// The main window closes the same way whether its own close box is used or the
+// desktop asks the program to quit: one WM_CLOSE, whose default handling destroys
+// it, and its SDL window goes from the screen.
+TEST_F(WindowSystem, ClosingFromTheDesktopClosesAndDestroysTheMainWindow) {
+    const Uint8 kWindowClose = SDL_WINDOWEVENT_CLOSE;
+    for (bool quit : {false, true}) {
+        if (!IsWindow(main)) {
+            main = CreateWindowExA(0, "testmain", "Vellomandry", WS_OVERLAPPEDWINDOW, 100, 100, kW, 2 * kH,
+                                   GetDesktopWindow(), nullptr, kInstance, nullptr);
+            ASSERT_NE(main, nullptr);
+        }
+        ShowWindow(main, SW_SHOWDEFAULT);
+        DrainQueue();
+        g_Received.clear();
+        const Uint32 id = SdlId();
+        SDL_Event event = {};
+        if (quit) {
+            event.type = SDL_QUIT;
+        } else {
+            event.type = SDL_WINDOWEVENT;
+            event.window.type = SDL_WINDOWEVENT;
+            event.window.windowID = id;
+            event.window.event = kWindowClose;
+        }
+        SDL_PushEvent(&event);
+        DrainQueue();
+        EXPECT_EQ(Taken(WM_CLOSE).size(), 1u) << (quit ? "quit" : "close box");
+        EXPECT_EQ(Taken(WM_DESTROY).size(), 1u);
+        EXPECT_FALSE(IsWindow(main));
+        EXPECT_EQ(SDL_GetWindowFromID(id), nullptr) << "gone from the screen";
+    }
+}
+
+// A message posted to no window (a thread message) is taken like any other, and
+// dispatching it, or a message of a window that is gone, calls no procedure.
+TEST_F(WindowSystem, DispatchingAMessageOfNoWindowCallsNothing) {
+    ASSERT_TRUE(PostMessageA(nullptr, kUserMessage, 5, 6));
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, nullptr);
+    EXPECT_EQ(message.message, static_cast<UINT>(kUserMessage));
+    EXPECT_EQ(DispatchMessageA(&message), 0);
+    message.hwnd = reinterpret_cast<HWND>(0x99);
+    EXPECT_EQ(DispatchMessageA(&message), 0);
+    EXPECT_TRUE(g_Received.empty());
+}
+
+// PeekMessageA with a window takes only that window's messages, with a range only
+// the messages within it; the others wait in their order.
+TEST_F(WindowSystem, PeekMessageTakesOnlyWhatItsFilterNames) {
+    PostMessageA(top, kUserMessage, 1, 0);
+    PostMessageA(main, kUserMessage + 1, 2, 0);
+    PostMessageA(main, WM_NULL, 3, 0);
+    struct Case {
+        HWND window;
+        UINT first, last;
+        WPARAM taken;  // 0: none
+    } cases[] = {
+        {main, kUserMessage, kUserMessage + 5, 2}, {bottom, 0, 0, 0}, {nullptr, 0, 0, 1}, {nullptr, 0, 0, 3}, {nullptr, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MSG message = {};
+        BOOL took = PeekMessageA(&message, c.window, c.first, c.last, PM_REMOVE);
+        EXPECT_EQ(took != FALSE, c.taken != 0);
+        if (took) { EXPECT_EQ(message.wParam, c.taken); }
+    }
 }
 
 uint32_t ShownPixel(HWND main, int x, int y) {
