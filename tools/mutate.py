@@ -2,7 +2,7 @@
 """Plant one fault at a time in a source file and see whether the tests notice.
 
     python3 tools/mutate.py SOURCE_FILE TEST_PROGRAM... [--build build] [--limit N]
-                            [--lines A-B] [--sample N] [--timeout SECONDS] [--list]
+                            [--lines A-B,C,...] [--sample N] [--timeout SECONDS] [--list]
 
 For every mutant: write the changed line into SOURCE_FILE, rebuild only the named
 test programs (cmake --build BUILD --target ...), run each of them with a timeout,
@@ -239,8 +239,8 @@ def is_statement(code):
 LINE_OPERATORS = (sign_swaps, comparison_swaps, number_changes, call_swaps)
 
 
-def mutants(lines, first, last):
-    """Every (line number, operator, new lines) for lines first..last (1-based)."""
+def mutants(lines, chosen):
+    """Every (line number, operator, new lines) for the chosen lines (1-based)."""
     in_block = False
     codes = []
     for line in lines:
@@ -256,7 +256,7 @@ def mutants(lines, first, last):
     found = []
     for index, line in enumerate(lines):
         number = index + 1
-        if number < first or number > last:
+        if number not in chosen:
             continue
         code = codes[index]
         if not code.strip() or code.lstrip().startswith("#"):
@@ -374,14 +374,19 @@ def target_name(argument):
 
 
 def parse_lines(text, count):
+    """The set of line numbers in "A-B,C,-D,E-" (1-based, inclusive), or all lines."""
     if not text:
-        return 1, count
-    m = re.fullmatch(r"(\d+)?-(\d+)?|(\d+)", text)
-    if not m:
-        sys.exit("--lines wants A-B, A- , -B or A")
-    if m.group(3):
-        return int(m.group(3)), int(m.group(3))
-    return int(m.group(1) or 1), int(m.group(2) or count)
+        return set(range(1, count + 1))
+    lines = set()
+    for part in text.split(","):
+        m = re.fullmatch(r"(\d+)?-(\d+)?|(\d+)", part.strip())
+        if not m:
+            sys.exit("--lines wants A-B, A- , -B or A, or several of them with commas")
+        if m.group(3):
+            lines.add(int(m.group(3)))
+        else:
+            lines.update(range(int(m.group(1) or 1), int(m.group(2) or count) + 1))
+    return lines
 
 
 def sample_per_operator(planned, per_operator):
@@ -402,7 +407,8 @@ def main():
     parser.add_argument("tests", nargs="+", help="test programs (targets) that should notice")
     parser.add_argument("--build", default="build", help="the CMake build folder (build)")
     parser.add_argument("--limit", type=int, default=0, help="stop after N mutants")
-    parser.add_argument("--lines", help="only lines A-B of the source (1-based, inclusive)")
+    parser.add_argument("--lines", help="only lines A-B of the source (1-based, inclusive); "
+                        "several ranges or lines with commas: 8,27-37,60")
     parser.add_argument("--sample", type=int, default=0,
                         help="at most N mutants per operator, spread evenly over the file")
     parser.add_argument("--timeout", type=float, default=0,
@@ -413,8 +419,8 @@ def main():
     targets = [target_name(t) for t in args.tests]
     with open(args.source, encoding="utf-8") as f:
         lines = f.read().splitlines(True)
-    first, last = parse_lines(args.lines, len(lines))
-    planned = mutants(lines, first, last)
+    chosen = parse_lines(args.lines, len(lines))
+    planned = mutants(lines, chosen)
     if args.sample:
         planned = sample_per_operator(planned, args.sample)
     if args.limit:
@@ -453,8 +459,8 @@ def main():
             print("the tests do not pass on the unchanged source (%s); nothing planted" % verdict)
             return 2
         timeout = args.timeout or max(10.0, 10.0 * clean_seconds)
-        print("%d mutants of %s, lines %d-%d; tests: %s; timeout %.0fs per program" %
-              (len(planned), label, first, last, " ".join(targets), timeout))
+        print("%d mutants of %s, lines %s; tests: %s; timeout %.0fs per program" %
+              (len(planned), label, args.lines or "all", " ".join(targets), timeout))
 
         for number, name, before, after, new in planned:
             guard.plant("".join(new))
