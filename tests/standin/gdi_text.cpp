@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <functional>
 #include <vector>
 #include "standin/window_fixture.h"
 #include "d3d9/readback.h"
@@ -144,25 +145,30 @@ TEST_F(GdiText, TheScreenShowsWhatWasDrawnAtTheNextMessage) {
     DrainQueue();
     RECT client;
     GetClientRect(main, &client);
+    auto text = [&](RECT rect, const char* line, COLORREF background) {
+        return [=] {
+            HDC dc = GetDC(view);
+            SetBkColor(dc, background);
+            SetTextColor(dc, 0x00FF0000);
+            RECT r = rect;
+            EXPECT_GT(DrawTextA(dc, line, -1, &r, DT_CENTER), 0);
+            ReleaseDC(view, dc);
+        };
+    };
+    const uint32_t red = 0xFFFF0000u;
     struct Step {
         const char* what;
-        RECT rect;
-        const char* text;
-        COLORREF background;
+        std::function<void()> draw;
     } steps[] = {
-        {"GAME OVER", {20, 40, 260, 160}, "GAME OVER", RGB(0, 0, 0)},
-        {"a second text elsewhere", {0, 170, 60, 200}, "XW", RGB(0, 0, 0)},
-        {"one over the first", {100, 30, 180, 60}, "IO", RGB(0, 128, 0)},
+        {"GAME OVER", text({20, 40, 260, 160}, "GAME OVER", RGB(0, 0, 0))},
+        {"a second text elsewhere", text({0, 170, 60, 200}, "XW", RGB(0, 0, 0))},
+        {"one over the first", text({100, 30, 180, 60}, "IO", RGB(0, 128, 0))},
+        {"a single pixel", [&] { standin::PresentToWindow(view, &red, 1, 1); }},
     };
     std::vector<uint32_t> shown, screen;
     int width = 0;
     for (const Step& step : steps) {
-        HDC dc = GetDC(view);
-        SetBkColor(dc, step.background);
-        SetTextColor(dc, 0x00FF0000);
-        RECT rect = step.rect;
-        ASSERT_GT(DrawTextA(dc, step.text, -1, &rect, DT_CENTER), 0);
-        ReleaseDC(view, dc);
+        step.draw();
         DrainQueue();
         ASSERT_TRUE(standin::testing::ReadShownPicture(main, &shown, &width));
         ASSERT_TRUE(screentest::OnScreenPicture(main, client.right, client.bottom, &screen));
@@ -180,6 +186,7 @@ TEST_F(GdiText, TheScreenShowsWhatWasDrawnAtTheNextMessage) {
             EXPECT_EQ(screen[40 * width + 140], kBlack) << "the band's top row";
         }
     }
+    EXPECT_EQ(screen[0], red) << "the single pixel";
 }
 
 }  // namespace
