@@ -197,6 +197,17 @@ TEST_F(WindowSystem, KeysGoToTheFocusedWindowWithVirtualKeysAndKeyBits) {
     EXPECT_EQ(static_cast<uint32_t>(message.lParam), 0x014B0001u) << "extended key";
 }
 
+// A key that has no virtual-key code (F13 on this keyboard) posts no message.
+TEST_F(WindowSystem, KeysWithoutAVirtualKeyPostNothing) {
+    ShowWindow(main, SW_SHOWDEFAULT);
+    DrainQueue();
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_F13);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_F13);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        EXPECT_NE(message.message, static_cast<UINT>(WM_KEYDOWN)) << "virtual key " << message.wParam;
+}
+
 TEST_F(WindowSystem, TranslateMessageMakesCharacters) {
     ShowWindow(main, SW_SHOWDEFAULT);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_Q);
@@ -319,6 +330,13 @@ TEST_F(WindowSystem, MessagesOfEachStepComeInThePlatformsOrder) {
          {{kMain, WM_KILLFOCUS, 0, 0}, {kMain, WM_ACTIVATE, WA_INACTIVE, 0}, {kMain, WM_ACTIVATEAPP, FALSE, 0}}},
         {"a focus set into the inactive window activates it", [&] { SetFocus(main); }, focusMessages, true,
          {{kMain, WM_ACTIVATEAPP, TRUE, 0}, {kMain, WM_ACTIVATE, WA_ACTIVE, 0}, {kMain, WM_SETFOCUS, 0, 0}}},
+        {"a window never shown is destroyed", [&] {
+             HWND other = CreateWindowExA(0, "testmain", "other", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr,
+                                          nullptr, kInstance, nullptr);
+             EXPECT_NE(other, nullptr);
+             DestroyWindow(other);
+         },
+         focusMessages, true, {}},
         {"the main window is destroyed", [&] { DestroyWindow(main); }, {WM_DESTROY, WM_NCDESTROY}, true,
          {{kMain, WM_DESTROY, 0, 0}, {kChild, WM_DESTROY, 0, 0}, {kChild, WM_NCDESTROY, 0, 0},
           {kMain, WM_NCDESTROY, 0, 0}}},
