@@ -205,7 +205,7 @@ TEST_F(WindowSystem, KeysWithoutAVirtualKeyPostNothing) {
     PushKey(SDL_KEYUP, SDL_SCANCODE_F13);
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        EXPECT_NE(message.message, static_cast<UINT>(WM_KEYDOWN)) << "virtual key " << message.wParam;
+        EXPECT_TRUE(message.message != WM_KEYDOWN && message.message != WM_KEYUP) << "virtual key " << message.wParam;
 }
 
 TEST_F(WindowSystem, TranslateMessageMakesCharacters) {
