@@ -317,6 +317,13 @@ TEST_F(WindowSystem, MessagesOfEachStepComeInThePlatformsOrder) {
          {{kMain, WM_KILLFOCUS, kOther, 0}, {kChild, WM_SETFOCUS, kOther, 0}}},
         {"the focus moves back", [&] { SetFocus(main); }, focusMessages, true,
          {{kChild, WM_KILLFOCUS, kOther, 0}, {kMain, WM_SETFOCUS, kOther, 0}}},
+        {"the focus set where it is", [&] { EXPECT_EQ(SetFocus(main), main); }, focusMessages, true, {}},
+        {"the focus set to a window that does not exist",
+         [&] { EXPECT_EQ(SetFocus(reinterpret_cast<HWND>(0x99)), nullptr); }, focusMessages, true, {}},
+        {"the focus taken away", [&] { EXPECT_EQ(SetFocus(nullptr), main); }, focusMessages, true,
+         {{kMain, WM_KILLFOCUS, 0, 0}}},
+        {"the focus given back", [&] { EXPECT_EQ(SetFocus(main), nullptr); }, focusMessages, true,
+         {{kMain, WM_SETFOCUS, 0, 0}}},
         {"the display takes the focus away", [&] {
              SDL_Event lost = {};
              lost.type = SDL_WINDOWEVENT;
