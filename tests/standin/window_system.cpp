@@ -63,6 +63,16 @@ protected:
         SDL_PushEvent(&event);
     }
     Uint32 SdlId() const { return SDL_GetWindowID(standin::FindWindowRecord(main)->sdlWindow); }
+    // An event of the main window's SDL window, as the display sends it, taken at once.
+    void SendWindowEvent(Uint8 which) {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.type = SDL_WINDOWEVENT;
+        event.window.windowID = SdlId();
+        event.window.event = which;
+        SDL_PushEvent(&event);
+        DrainQueue();
+    }
     std::vector<std::pair<HWND, UINT>> Taken(UINT message) const {
         std::vector<std::pair<HWND, UINT>> taken;
         for (const Received& r : g_Received)
@@ -244,13 +254,7 @@ TEST_F(WindowSystem, ClickIntoAViewMovesTheFocusThereAndItsKeysGoToIt) {
 
 TEST_F(WindowSystem, ClosingTheSdlWindowClosesAndDestroysTheMainWindow) {
     ShowWindow(main, SW_SHOWDEFAULT);
-    SDL_Event close = {};
-    close.type = SDL_WINDOWEVENT;
-    close.window.type = SDL_WINDOWEVENT;
-    close.window.windowID = SdlId();
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    SDL_PushEvent(&close);
-    DrainQueue();
+    SendWindowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(Taken(WM_CLOSE).size(), 1u);
     EXPECT_EQ(Taken(WM_DESTROY).size(), 1u);
     EXPECT_FALSE(IsWindow(main));
@@ -260,13 +264,7 @@ TEST_F(WindowSystem, LosingTheSdlFocusDeactivatesTheMainWindow) {
     ASSERT_TRUE(ShowAndWaitForTheDisplaysFocus());
     g_Received.clear();
     uint64_t serial = standin::ActivationSerial();
-    SDL_Event lost = {};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.type = SDL_WINDOWEVENT;
-    lost.window.windowID = SdlId();
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&lost);
-    DrainQueue();
+    SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_EQ(GetForegroundWindow(), nullptr);
     EXPECT_EQ(GetFocus(), nullptr);
     EXPECT_NE(standin::ActivationSerial(), serial);
@@ -324,15 +322,7 @@ TEST_F(WindowSystem, MessagesOfEachStepComeInThePlatformsOrder) {
          {{kMain, WM_KILLFOCUS, 0, 0}}},
         {"the focus given back", [&] { EXPECT_EQ(SetFocus(main), nullptr); }, focusMessages, true,
          {{kMain, WM_SETFOCUS, 0, 0}}},
-        {"the display takes the focus away", [&] {
-             SDL_Event lost = {};
-             lost.type = SDL_WINDOWEVENT;
-             lost.window.type = SDL_WINDOWEVENT;
-             lost.window.windowID = SdlId();
-             lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-             SDL_PushEvent(&lost);
-             DrainQueue();
-         },
+        {"the display takes the focus away", [&] { SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); },
          focusMessages, false,
          {{kMain, WM_KILLFOCUS, 0, 0}, {kMain, WM_ACTIVATE, WA_INACTIVE, 0}, {kMain, WM_ACTIVATEAPP, FALSE, 0}}},
         {"a focus set into the inactive window activates it", [&] { SetFocus(main); }, focusMessages, true,
