@@ -93,6 +93,7 @@ TEST_F(GdiText, ReleasedOrForeignContextsDrawNothing) {
     RECT rect = {0, 0, 100, 100};
     EXPECT_EQ(DrawTextA(dc, "X", 1, &rect, 0), 0);
     EXPECT_EQ(SetBkColor(dc, 0), CLR_INVALID);
+    EXPECT_EQ(SetTextColor(dc, 0), CLR_INVALID);
     EXPECT_EQ(GetDC(reinterpret_cast<HWND>(0x77)), nullptr);
     EXPECT_EQ(At(0, 0), kWhite);
 }
@@ -187,6 +188,7 @@ TEST_F(GdiText, TheScreenShowsWhatWasDrawnAtTheNextMessage) {
         }
     }
     EXPECT_EQ(screen[0], red) << "the single pixel";
+    EXPECT_EQ(screen[30 * width + 140], 0xFF008000u) << "the third line's box in its own background colour";
 }
 
 }  // namespace
