@@ -2,13 +2,15 @@
 """Plant one fault at a time in a source file and see whether the tests notice.
 
     python3 tools/mutate.py SOURCE_FILE TEST_PROGRAM... [--build build] [--limit N]
-                            [--lines A-B] [--sample N] [--timeout SECONDS] [--list]
+                            [--lines A-B,C,...] [--sample N] [--timeout SECONDS] [--list]
 
 For every mutant: write the changed line into SOURCE_FILE, rebuild only the named
 test programs (cmake --build BUILD --target ...), run each of them with a timeout,
 and put the original file back. A mutant is killed when a test program fails or
-times out, killed by the compiler when the build fails, and survives when every
-program passes. Survivors are listed as file:line with the changed line.
+times out, killed by the compiler when the build fails, equivalent when the
+compiler makes the very same test programs (nothing is run then), and survives
+when every program passes. Without debug information (-g) more equivalent
+mutants are seen this way, and the builds are faster. Survivors are listed as file:line with the changed line.
 --sample N keeps at most N mutants of each operator, spread evenly over the file,
 for files with hundreds of them; the same N always picks the same mutants.
 
@@ -21,6 +23,7 @@ TEST_PROGRAM is a target name (unit_game_walls) or a path to its executable
 """
 
 import argparse
+import hashlib
 import os
 import re
 import signal
@@ -236,8 +239,8 @@ def is_statement(code):
 LINE_OPERATORS = (sign_swaps, comparison_swaps, number_changes, call_swaps)
 
 
-def mutants(lines, first, last):
-    """Every (line number, operator, new lines) for lines first..last (1-based)."""
+def mutants(lines, chosen):
+    """Every (line number, operator, new lines) for the chosen lines (1-based)."""
     in_block = False
     codes = []
     for line in lines:
@@ -253,7 +256,7 @@ def mutants(lines, first, last):
     found = []
     for index, line in enumerate(lines):
         number = index + 1
-        if number < first or number > last:
+        if number not in chosen:
             continue
         code = codes[index]
         if not code.strip() or code.lstrip().startswith("#"):
@@ -295,6 +298,15 @@ def build(build_dir, targets):
         command += ["--target", target]
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     return result.returncode == 0, result.stdout.decode(errors="replace")
+
+
+def programs_digest(build_dir, targets):
+    """One digest of the built test programs: the same digest, the same programs."""
+    digest = hashlib.sha1()
+    for target in targets:
+        with open(os.path.join(build_dir, target), "rb") as f:
+            digest.update(f.read())
+    return digest.hexdigest()
 
 
 def run_tests(build_dir, targets, timeout):
@@ -362,14 +374,19 @@ def target_name(argument):
 
 
 def parse_lines(text, count):
+    """The set of line numbers in "A-B,C,-D,E-" (1-based, inclusive), or all lines."""
     if not text:
-        return 1, count
-    m = re.fullmatch(r"(\d+)?-(\d+)?|(\d+)", text)
-    if not m:
-        sys.exit("--lines wants A-B, A- , -B or A")
-    if m.group(3):
-        return int(m.group(3)), int(m.group(3))
-    return int(m.group(1) or 1), int(m.group(2) or count)
+        return set(range(1, count + 1))
+    lines = set()
+    for part in text.split(","):
+        m = re.fullmatch(r"(\d+)?-(\d+)?|(\d+)", part.strip())
+        if not m:
+            sys.exit("--lines wants A-B, A- , -B or A, or several of them with commas")
+        if m.group(3):
+            lines.add(int(m.group(3)))
+        else:
+            lines.update(range(int(m.group(1) or 1), int(m.group(2) or count) + 1))
+    return lines
 
 
 def sample_per_operator(planned, per_operator):
@@ -390,7 +407,8 @@ def main():
     parser.add_argument("tests", nargs="+", help="test programs (targets) that should notice")
     parser.add_argument("--build", default="build", help="the CMake build folder (build)")
     parser.add_argument("--limit", type=int, default=0, help="stop after N mutants")
-    parser.add_argument("--lines", help="only lines A-B of the source (1-based, inclusive)")
+    parser.add_argument("--lines", help="only lines A-B of the source (1-based, inclusive); "
+                        "several ranges or lines with commas: 8,27-37,60")
     parser.add_argument("--sample", type=int, default=0,
                         help="at most N mutants per operator, spread evenly over the file")
     parser.add_argument("--timeout", type=float, default=0,
@@ -401,8 +419,8 @@ def main():
     targets = [target_name(t) for t in args.tests]
     with open(args.source, encoding="utf-8") as f:
         lines = f.read().splitlines(True)
-    first, last = parse_lines(args.lines, len(lines))
-    planned = mutants(lines, first, last)
+    chosen = parse_lines(args.lines, len(lines))
+    planned = mutants(lines, chosen)
     if args.sample:
         planned = sample_per_operator(planned, args.sample)
     if args.limit:
@@ -424,6 +442,7 @@ def main():
     guard = SourceGuard(args.source, args.build)
     survivors = []
     not_compiled = []
+    same = []
     killed = 0
     done = 0
     try:
@@ -432,6 +451,7 @@ def main():
             print(log[-3000:])
             print("the unchanged source does not build; nothing planted")
             return 2
+        clean_digest = programs_digest(args.build, targets)
         started = time.time()
         verdict = run_tests(args.build, targets, timeout=600)
         clean_seconds = time.time() - started
@@ -439,8 +459,8 @@ def main():
             print("the tests do not pass on the unchanged source (%s); nothing planted" % verdict)
             return 2
         timeout = args.timeout or max(10.0, 10.0 * clean_seconds)
-        print("%d mutants of %s, lines %d-%d; tests: %s; timeout %.0fs per program" %
-              (len(planned), label, first, last, " ".join(targets), timeout))
+        print("%d mutants of %s, lines %s; tests: %s; timeout %.0fs per program" %
+              (len(planned), label, args.lines or "all", " ".join(targets), timeout))
 
         for number, name, before, after, new in planned:
             guard.plant("".join(new))
@@ -448,6 +468,8 @@ def main():
                 ok, _ = build(args.build, targets)
                 if not ok:
                     verdict = "not compiled"
+                elif programs_digest(args.build, targets) == clean_digest:
+                    verdict = "same programs"
                 else:
                     verdict = run_tests(args.build, targets, timeout)
             finally:
@@ -457,6 +479,9 @@ def main():
             if verdict == "not compiled":
                 not_compiled.append((where, name, before, after))
                 mark = "compiler"
+            elif verdict == "same programs":
+                same.append((where, name, before, after))
+                mark = "same"
             elif verdict == "passed":
                 survivors.append((where, name, before, after))
                 mark = "SURVIVED"
@@ -477,14 +502,18 @@ def main():
         print("Killed by the compiler (%d):" % len(not_compiled))
         for where, name, before, after in not_compiled:
             print("  %s [%s] %s" % (where, name, after))
+    if same:
+        print("Equivalent: the compiler made the same programs (%d):" % len(same))
+        for where, name, before, after in same:
+            print("  %s [%s] %s" % (where, name, after))
     if survivors:
         print("Survivors (%d):" % len(survivors))
         for where, name, before, after in survivors:
             print("  %s [%s]" % (where, name))
             print("      was: %s" % before)
             print("      now: %s" % after)
-    print("%d mutants run: %d killed by the tests, %d by the compiler, %d survived" %
-          (done, killed, len(not_compiled), len(survivors)))
+    print("%d mutants run: %d killed by the tests, %d by the compiler, %d equivalent (same programs), "
+          "%d survived" % (done, killed, len(not_compiled), len(same), len(survivors)))
     return 1 if survivors else 0
 
 

@@ -35,12 +35,21 @@ protected:
         UnregisterClassA("GameOverTest", nullptr);
     }
     // Whether blue text stands in the window's text rectangle; the window is then blanked again.
+    // Where it does, the letters stand on black: the top row of the line, above the
+    // capitals, is black at the centre, and nothing in the rectangle has red or green.
     bool ShowsGameOver(HWND window) {
         standin::Window* record = standin::FindWindowRecord(window);
-        bool blue = false;
+        auto at = [&](int x, int y) { return record->pixels[y * kWidth + x]; };
+        bool blue = false, onlyBlueAndBlack = true;
         for (int y = 40; y < 160; y++)
-            for (int x = 20; x < 260; x++)
-                if (record->pixels[y * kWidth + x] == 0xFF0000FFu) blue = true;
+            for (int x = 20; x < 260; x++) {
+                blue = blue || at(x, y) == 0xFF0000FFu;
+                onlyBlueAndBlack = onlyBlueAndBlack && (at(x, y) == 0xFFFFFFFFu || (at(x, y) & 0x00FFFF00u) == 0);
+            }
+        if (blue) {
+            EXPECT_EQ(at(140, 40), 0xFF000000u) << "the black band behind the letters";
+            EXPECT_TRUE(onlyBlueAndBlack) << "blue letters on black, nothing else";
+        }
         std::fill(record->pixels.begin(), record->pixels.end(), 0xFFFFFFFFu);
         return blue;
     }

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <functional>
 #include <vector>
 #include "standin/window_fixture.h"
 #include "d3d9/readback.h"
 #include "standin/d3d9_support.h"
+#include "standin/screen.h"
 #include "window/present.h"
 #include "window/testing.h"
 #include "window/window_system.h"
@@ -91,6 +93,7 @@ TEST_F(GdiText, ReleasedOrForeignContextsDrawNothing) {
     RECT rect = {0, 0, 100, 100};
     EXPECT_EQ(DrawTextA(dc, "X", 1, &rect, 0), 0);
     EXPECT_EQ(SetBkColor(dc, 0), CLR_INVALID);
+    EXPECT_EQ(SetTextColor(dc, 0), CLR_INVALID);
     EXPECT_EQ(GetDC(reinterpret_cast<HWND>(0x77)), nullptr);
     EXPECT_EQ(At(0, 0), kWhite);
 }
@@ -133,6 +136,59 @@ TEST_F(GdiText, GoesOverThePresentedPictureUntilTheNextPresent) {
     standin::SetPresentPacing(true);
     device->Release();
     direct3D->Release();
+}
+
+// Only what changed goes to the screen at the next message, and all of it: after
+// each drawing the screen shows the window's picture to the last pixel, the letters'
+// black band included.
+TEST_F(GdiText, TheScreenShowsWhatWasDrawnAtTheNextMessage) {
+    ASSERT_TRUE(screentest::WaitUntilViewable(main));
+    DrainQueue();
+    RECT client;
+    GetClientRect(main, &client);
+    auto text = [&](RECT rect, const char* line, COLORREF background) {
+        return [=] {
+            HDC dc = GetDC(view);
+            SetBkColor(dc, background);
+            SetTextColor(dc, 0x00FF0000);
+            RECT r = rect;
+            EXPECT_GT(DrawTextA(dc, line, -1, &r, DT_CENTER), 0);
+            ReleaseDC(view, dc);
+        };
+    };
+    const uint32_t red = 0xFFFF0000u;
+    struct Step {
+        const char* what;
+        std::function<void()> draw;
+    } steps[] = {
+        {"GAME OVER", text({20, 40, 260, 160}, "GAME OVER", RGB(0, 0, 0))},
+        {"a second text elsewhere", text({0, 170, 60, 200}, "XW", RGB(0, 0, 0))},
+        {"one over the first", text({100, 30, 180, 60}, "IO", RGB(0, 128, 0))},
+        {"a single pixel", [&] { standin::PresentToWindow(view, &red, 1, 1); }},
+    };
+    std::vector<uint32_t> shown, screen;
+    int width = 0;
+    for (const Step& step : steps) {
+        step.draw();
+        DrainQueue();
+        ASSERT_TRUE(standin::testing::ReadShownPicture(main, &shown, &width));
+        ASSERT_TRUE(screentest::OnScreenPicture(main, client.right, client.bottom, &screen));
+        ASSERT_EQ(width, client.right);
+        // The view lies at the client area's corner; what GDI drew into it is on the
+        // screen and in the composition, and the rest of the composition is on the screen.
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) {
+                const uint32_t drawn = x < kW && y < kH ? At(x, y) : shown[y * width + x];
+                ASSERT_EQ(screen[y * width + x], drawn) << step.what << " at " << x << "," << y;
+                ASSERT_EQ(shown[y * width + x], drawn) << step.what << " at " << x << "," << y;
+            }
+        if (&step == &steps[0]) {
+            EXPECT_EQ(screen[40 * width + 30], kWhite) << "left of the band";
+            EXPECT_EQ(screen[40 * width + 140], kBlack) << "the band's top row";
+        }
+    }
+    EXPECT_EQ(screen[0], red) << "the single pixel";
+    EXPECT_EQ(screen[30 * width + 140], 0xFF008000u) << "the third line's box in its own background colour";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdint>
+#include <vector>
 #include <windows.h>
 #include "window/window_system.h"
 
@@ -42,6 +43,21 @@ inline uint32_t OnScreen(HWND topLevel, int x, int y) {
     const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) | 0xFF000000u;
     XDestroyImage(image);
     return pixel;
+}
+
+// The whole client area on the screen, width x height pixels 0xFFRRGGBB, rows top
+// first; false when it cannot be read.
+inline bool OnScreenPicture(HWND topLevel, int width, int height, std::vector<uint32_t>* pixels) {
+    SDL_SysWMinfo info;
+    if (!X11Of(topLevel, &info)) return false;
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image) return false;
+    pixels->assign(static_cast<size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            (*pixels)[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) | 0xFF000000u;
+    XDestroyImage(image);
+    return true;
 }
 
 }  // namespace screentest

@@ -1,8 +1,10 @@
 // Stand-in tests on windows: a window class of the test's own and a main window
 // of it, both gone again after the test.
 #pragma once
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+#include "window/window_system.h"
 
 namespace windowtest {
 
@@ -39,6 +41,25 @@ protected:
     static void DrainQueue() {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+
+    // Shows the main window and takes the messages until the X server's own focus
+    // event for it has come and gone: without a window manager SDL gives the shown
+    // window the input focus, and the server tells of it a while later. A focus
+    // event a test makes up must come after that one, or the late real one would
+    // activate the window again. False when the focus never comes (10 s).
+    bool ShowAndWaitForTheDisplaysFocus() {
+        ShowWindow(main, SW_SHOWDEFAULT);
+        SDL_Window* shown = standin::FindWindowRecord(main)->sdlWindow;
+        for (int i = 0; i < 2000; ++i) {
+            DrainQueue();
+            if (SDL_GetKeyboardFocus() == shown) {
+                DrainQueue();
+                return true;
+            }
+            SDL_Delay(5);
+        }
+        return false;
     }
 
     HWND main = nullptr;

@@ -144,4 +144,68 @@ TEST_F(RiffFile, ReadOnlyFileOpensForReadingOnly) {
     EXPECT_EQ(mmioOpenA(&path_[0], nullptr, MMIO_READWRITE), nullptr);
 }
 
+// The sound loader's walk through a file: into the RIFF form "WAVE", into "fmt ",
+// out of it, and into "data" behind it. Chunks of other names are passed over; a
+// "data" chunk before "fmt " is not found behind it.
+TEST_F(RiffFile, WalkOfTheSoundLoaderGivesEachChunksPlace) {
+    struct Case {
+        const char* layout;
+        Bytes file;
+        MMRESULT fmtFound, dataFound;
+        DWORD dataSize, dataOffset;
+    };
+    const MMRESULT kNotFound = MMIOERR_CHUNKNOTFOUND;
+    const Case cases[] = {
+        {"fmt then data", Form("WAVE", {Chunk("fmt ", Bytes(16, 1)), Chunk("data", {1, 2, 3, 4})}), 0, 0, 4,
+         12 + 24 + 8},
+        {"a list between them", Form("WAVE", {Chunk("fmt ", Bytes(16, 1)), Chunk("LIST", {9, 9, 9}),
+                                              Chunk("data", {1, 2})}),
+         0, 0, 2, 12 + 24 + 12 + 8},
+        {"an odd fmt chunk", Form("WAVE", {Chunk("fmt ", Bytes(17, 1)), Chunk("data", {5})}), 0, 0, 1,
+         12 + 8 + 18 + 8},
+        {"data before fmt", Form("WAVE", {Chunk("data", {1, 2}), Chunk("fmt ", Bytes(16, 1))}), 0, kNotFound, 0, 0},
+        {"no fmt", Form("WAVE", {Chunk("data", {1, 2})}), kNotFound, kNotFound, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Open(c.file)) << c.layout;
+        MMCKINFO riff = {};
+        riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
+        ASSERT_EQ(mmioDescend(file_, &riff, nullptr, MMIO_FINDRIFF), 0u) << c.layout;
+        MMCKINFO chunk = {};
+        EXPECT_EQ(Find(&chunk, &riff, "fmt "), c.fmtFound) << c.layout;
+        if (c.fmtFound == 0) {
+            char format[18];
+            EXPECT_EQ(mmioRead(file_, format, static_cast<LONG>(chunk.cksize)), static_cast<LONG>(chunk.cksize));
+            EXPECT_EQ(mmioAscend(file_, &chunk, 0), 0u) << c.layout;
+            EXPECT_EQ(Find(&chunk, &riff, "data"), c.dataFound) << c.layout;
+            if (c.dataFound == 0) {
+                EXPECT_EQ(chunk.cksize, c.dataSize) << c.layout;
+                EXPECT_EQ(chunk.dwDataOffset, c.dataOffset) << c.layout;
+            }
+        }
+        mmioClose(file_, 0);
+        file_ = nullptr;
+    }
+}
+
+// Without a file: every function answers with its error, and an information record
+// given to the open tells whether it failed.
+TEST_F(RiffFile, CallsWithoutAFileAnswerWithTheirErrors) {
+    MMCKINFO chunk = {};
+    char byte;
+    EXPECT_EQ(mmioClose(nullptr, 0), (MMRESULT)MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(mmioRead(nullptr, &byte, 1), -1);
+    EXPECT_EQ(mmioDescend(nullptr, &chunk, nullptr, MMIO_FINDCHUNK), (MMRESULT)MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(mmioAscend(nullptr, &chunk, 0), (MMRESULT)MMSYSERR_INVALHANDLE);
+    std::string missing = folder_.File("missing.wav");
+    MMIOINFO info = {};
+    EXPECT_EQ(mmioOpenA(&missing[0], &info, MMIO_READ), nullptr);
+    EXPECT_NE(info.wErrorRet, 0u) << "the open failed";
+    path_ = folder_.Write("there.wav", Bytes{1, 2});
+    info.wErrorRet = 99;
+    file_ = mmioOpenA(&path_[0], &info, MMIO_READ);
+    EXPECT_NE(file_, nullptr);
+    EXPECT_EQ(info.wErrorRet, 0u);
+}
+
 }  // namespace
