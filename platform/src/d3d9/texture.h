@@ -2,7 +2,8 @@
 // by OpenGL for drawing.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 #include <d3d9.h>
 #include <SDL2/SDL_opengl.h>
 #include "com/com_object.h"
@@ -37,7 +38,12 @@ private:
     D3DFORMAT format_;
     DWORD usage_;
     D3DPOOL pool_;
-    std::vector<uint32_t> pixels_;  // rows top first, 0xAARRGGBB
+    struct FreePixels {
+        void operator()(uint32_t* pixels) const { std::free(pixels); }
+    };
+    // Rows top first, 0xAARRGGBB; cleared by the system as each page is first
+    // touched, so a texture filled once is written once.
+    std::unique_ptr<uint32_t, FreePixels> pixels_;
     GLuint name_ = 0;
     bool locked_ = false;
     bool lockedReadOnly_ = false;

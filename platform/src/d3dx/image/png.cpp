@@ -1,6 +1,7 @@
 // PNG images through libpng, converted to 8-bit blue, green, red, alpha
 // (which in memory is 0xAARRGGBB on this little-endian machine).
 #include <png.h>
+#include <cstring>
 #include "d3dx/image/decode.h"
 
 // Frees libpng's reading state however the decoding ends.
@@ -23,7 +24,54 @@ static uint64_t MostPixels(const uint8_t* data, size_t size, uint64_t width) {
     return kMostInflated * size / rowBytes * width;
 }
 
+static uint32_t ReadBe32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The chunks a picture is made of: the critical ones, and those that say how
+// its samples read (transparency, gamma, colour space). A name that is not
+// four letters stays too, for libpng to refuse.
+static bool MakesThePicture(const uint8_t* type) {
+    static const char* const kUsed[] = {"tRNS", "gAMA", "sRGB", "iCCP", "cHRM"};
+    for (int i = 0; i < 4; i++) {
+        uint8_t letter = type[i] | 0x20;
+        if (letter < 'a' || letter > 'z') return true;
+    }
+    if (!(type[0] & 0x20)) return true;
+    for (const char* used : kUsed)
+        if (std::memcmp(type, used, 4) == 0) return true;
+    return false;
+}
+
+// The file without the chunks the texture has no use for (text, times, and
+// any others): libpng reads every chunk it knows, inflating each compressed
+// text chunk, however many there are. The header chunk, and whatever follows
+// a chunk that runs past the file, stay as they are for libpng to judge. The
+// file's own bytes when nothing is left out.
+static const uint8_t* WithoutUnusedChunks(const uint8_t* data, size_t* size, std::vector<uint8_t>* copy) {
+    size_t at = 8;
+    bool leaving = false;
+    for (bool first = true; at + 12 <= *size; first = false) {
+        uint64_t length = ReadBe32(data + at);
+        if (length > 0x7FFFFFFF || *size - at - 12 < length) break;
+        const uint8_t* type = data + at + 4;
+        size_t chunk = size_t(12 + length);
+        bool used = first || MakesThePicture(type);
+        if (!used && !leaving) copy->assign(data, data + at);
+        leaving = leaving || !used;
+        if (used && leaving) copy->insert(copy->end(), data + at, data + at + chunk);
+        at += chunk;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+    }
+    if (!leaving) return data;
+    copy->insert(copy->end(), data + at, data + *size);
+    *size = copy->size();
+    return copy->data();
+}
+
 bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* why) {
+    std::vector<uint8_t> copy;
+    if (size > 8) data = WithoutUnusedChunks(data, &size, &copy);
     PngReading reading;
     png_image& png = reading.png;
     png.version = PNG_IMAGE_VERSION;
@@ -32,7 +80,7 @@ bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* why) {
     if (!StartImage(png.width, png.height, MostPixels(data, size, png.width), out, why)) return false;
     png.format = PNG_FORMAT_BGRA;
     png_int_32 stride = png_int_32(PNG_IMAGE_ROW_STRIDE(png));  // in components, four a pixel
-    if (!png_image_finish_read(&png, nullptr, out->pixels.data(), stride, nullptr))
+    if (!png_image_finish_read(&png, nullptr, out->target, stride, nullptr))
         return Fail(why, (std::string("the PNG data is corrupt: ") + png.message).c_str());
     return true;
 }
