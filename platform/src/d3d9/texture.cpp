@@ -3,6 +3,7 @@
 #include "d3d9/texture.h"
 
 #include <new>
+#include <sys/mman.h>
 #include "d3d9/device.h"
 #include "gl/context.h"
 
@@ -25,9 +26,20 @@ HRESULT Texture::Create(Device* device, UINT width, UINT height, D3DFORMAT forma
     return result;
 }
 
+// A large texture's pixels are asked to lie in 2 MB pages where the system has
+// them: each page costs a fault when it is first written, and 4 KB pages cost
+// a texture of the largest size some 65,000 of them.
+static void AdviseLargePages(void* pixels, size_t bytes) {
+    const uintptr_t page = 4096, start = (reinterpret_cast<uintptr_t>(pixels) + page - 1) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(pixels) + bytes;
+    if (end > start && end - start >= (size_t(2) << 20)) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 HRESULT Texture::Allocate() {
-    pixels_.reset(static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width_) * height_, 4)));
+    const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
+    pixels_.reset(static_cast<uint32_t*>(std::calloc(bytes, 1)));
     if (!pixels_) return E_OUTOFMEMORY;
+    AdviseLargePages(pixels_.get(), bytes);
     if (!MakeGLContextCurrent()) return D3D_OK;
     while (glGetError() != GL_NO_ERROR) {
     }
