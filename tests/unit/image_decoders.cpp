@@ -433,6 +433,13 @@ TEST(DecodePng, PassesOverChunksThePictureDoesNotUse) {
     std::string why;
     ASSERT_TRUE(DecodeImage(keyed.data(), keyed.size(), &keyedImage, &why)) << why;
     EXPECT_EQ(Alpha(keyedImage.pixels[0]), 0u);  // the colour key is still read
+
+    // A text chunk whose length claims more than the file holds: the file is cut short.
+    Bytes pastTheEnd = WithChunk(plain, "IDAT", "zTXt", text);
+    pastTheEnd[33] = 0x54;  // the chunk after the header's: 1.4 GB
+    Image cut;
+    EXPECT_FALSE(DecodeImage(pastTheEnd.data(), pastTheEnd.size(), &cut, &why));
+    EXPECT_EQ(why, "the PNG file ends inside a chunk");
 }
 
 // Headers that claim more than any picture may be, or nothing at all.

@@ -45,15 +45,17 @@ static bool MakesThePicture(const uint8_t* type) {
 
 // The file without the chunks the texture has no use for (text, times, and
 // any others): libpng reads every chunk it knows, inflating each compressed
-// text chunk, however many there are. The header chunk, and whatever follows
-// a chunk that runs past the file, stay as they are for libpng to judge. The
-// file's own bytes when nothing is left out.
-static const uint8_t* WithoutUnusedChunks(const uint8_t* data, size_t* size, std::vector<uint8_t>* copy) {
+// text chunk, however many there are. The header chunk stays as it is, for
+// libpng to judge; the file's own bytes when nothing is left out. A chunk
+// that runs past the end of the file is refused here, before libpng reserves
+// what its length claims.
+static bool WithoutUnusedChunks(const uint8_t** file, size_t* size, std::vector<uint8_t>* copy, std::string* why) {
+    const uint8_t* data = *file;
     size_t at = 8;
     bool leaving = false;
-    for (bool first = true; at + 12 <= *size; first = false) {
-        uint64_t length = ReadBe32(data + at);
-        if (length > 0x7FFFFFFF || *size - at - 12 < length) break;
+    for (bool first = true; at < *size; first = false) {
+        uint64_t length = *size - at >= 4 ? ReadBe32(data + at) : 0;
+        if (*size - at < 12 || *size - at - 12 < length) return Fail(why, "the PNG file ends inside a chunk");
         const uint8_t* type = data + at + 4;
         size_t chunk = size_t(12 + length);
         bool used = first || MakesThePicture(type);
@@ -63,15 +65,16 @@ static const uint8_t* WithoutUnusedChunks(const uint8_t* data, size_t* size, std
         at += chunk;
         if (std::memcmp(type, "IEND", 4) == 0) break;
     }
-    if (!leaving) return data;
+    if (!leaving) return true;
     copy->insert(copy->end(), data + at, data + *size);
+    *file = copy->data();
     *size = copy->size();
-    return copy->data();
+    return true;
 }
 
 bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* why) {
     std::vector<uint8_t> copy;
-    if (size > 8) data = WithoutUnusedChunks(data, &size, &copy);
+    if (!WithoutUnusedChunks(&data, &size, &copy, why)) return false;
     PngReading reading;
     png_image& png = reading.png;
     png.version = PNG_IMAGE_VERSION;
