@@ -93,12 +93,12 @@ void BM_RefuseTgaRleDeclaringTooMuch(benchmark::State& state) {
     }
 }
 
-// The slowest refusal: a progressive JPEG with one scan more than encoders
-// write, all of them read but the last.
-void BM_RefuseJpegWithMoreScansThanEncodersWrite(benchmark::State& state) {
+// The slowest refusal: a progressive JPEG of as many scans as encoders write,
+// the last of them one sent again, so that all the others are read first.
+void BM_RefuseJpegRepeatingItsLastScan(benchmark::State& state) {
     fixtures::JpegCoding coding;
-    coding.scans = fixtures::FullPrecisionScans(61);
-    const fixtures::Bytes file = fixtures::Jpeg(Picture(), kSide, kSide, 90, coding);
+    coding.scans = fixtures::FullPrecisionScans(59);  // 63 scans
+    const fixtures::Bytes file = fixtures::RepeatLastScan(fixtures::Jpeg(Picture(), kSide, kSide, 90, coding), 1);
     Image image;
     std::string why;
     for (auto _ : state) {
@@ -118,6 +118,6 @@ BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBmpRleRunsPastTheRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePngWithCompressedTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefuseTgaRleDeclaringTooMuch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RefuseJpegWithMoreScansThanEncodersWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseJpegRepeatingItsLastScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace

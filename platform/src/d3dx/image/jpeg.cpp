@@ -25,11 +25,13 @@ static void OnJpegMessage(j_common_ptr info, int level) {
 // libjpeg's own progression writes 10 scans for a colour picture and 6 for a
 // grey one, and the encoders that search for a smaller file choose among at
 // most 64 scans; each scan is a pass over the picture's coefficients, so a
-// file with more than any encoder writes is refused before they are all read.
+// file with more than any encoder writes is refused from its markers, before
+// any scan is decoded (and again as libjpeg reads them, by its own count).
 // A valid progression never sends a coefficient anew once it has been sent
 // (only refines it a bit at a time), so files that repeat scans to make the
 // decoder work are refused at the first repeat.
 constexpr int kMostJpegScans = 64;
+static const char kTooManyScans[] = "the file has more progressive scans than encoders write";
 
 // The scans of a progressive file as libjpeg reads them: its progress monitor
 // is called before each piece of input is taken in.
@@ -38,6 +40,8 @@ struct JpegScans {
     int seen = 0;
     signed char lowestBit[MAX_COMPONENTS][DCTSIZE2];  // sent so far, -1 before a coefficient's first scan
 };
+
+static uint32_t ReadBe16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
 
 static void RefuseScan(j_common_ptr info, const char* reason) {
     JpegFailure* failure = reinterpret_cast<JpegFailure*>(info->err);
@@ -50,7 +54,7 @@ static void OnJpegProgress(j_common_ptr common) {
     JpegScans* scans = reinterpret_cast<JpegScans*>(info->progress);
     if (!info->progressive_mode || info->input_scan_number == scans->seen) return;
     scans->seen = info->input_scan_number;
-    if (scans->seen > kMostJpegScans) RefuseScan(common, "the file has more progressive scans than encoders write");
+    if (scans->seen > kMostJpegScans) RefuseScan(common, kTooManyScans);
     for (int i = 0; i < info->comps_in_scan; i++) {
         signed char* bits = scans->lowestBit[info->cur_comp_info[i]->component_index];
         for (int k = info->Ss; k <= info->Se; k++) {
@@ -118,6 +122,30 @@ struct JpegReading {
     ~JpegReading() { jpeg_destroy_decompress(&info); }
 };
 
+// The scans the file holds before its end of image, counted from its markers
+// alone (and no further than one past the limit), so that a file with far
+// more than encoders write is refused before any of them is decoded.
+static int CountScans(const uint8_t* data, size_t size) {
+    int scans = 0;
+    size_t at = 2;  // past the start of image
+    while (at + 1 < size && scans <= kMostJpegScans) {
+        if (data[at] != 0xFF) {
+            at++;  // coded data
+            continue;
+        }
+        uint8_t marker = data[at + 1];
+        if (marker == 0xD9) break;  // end of image
+        if (marker == 0x00 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += marker == 0xFF ? 1 : 2;  // a stuffed byte, fill, a restart marker
+            continue;
+        }
+        if (at + 3 >= size) break;
+        if (marker == 0xDA) scans++;
+        at += 2 + ReadBe16(data + at + 2);  // the segment; coded data follows a scan's
+    }
+    return scans;
+}
+
 // Every 8 x 8 block of the picture costs the coded data at least one bit.
 constexpr uint64_t kMostPixelsPerByte = 8 * 64;
 
@@ -126,9 +154,12 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* why) 
     jpeg_decompress_struct* info = &reading.info;
     bool sized = ReadJpegSize(info, &reading.failure, data, size);
     uint32_t width = sized ? info->image_width : 0, height = sized ? info->image_height : 0;
+    bool progressive = sized && info->progressive_mode;
     jpeg_abort_decompress(info);
     if (!sized) return Fail(why, (std::string("the JPEG file is malformed: ") + reading.failure.message).c_str());
     if (!CheckImage(width, height, kMostPixelsPerByte * size, why)) return false;
+    if (progressive && CountScans(data, size) > kMostJpegScans)
+        return Fail(why, (std::string("the JPEG data cannot be decoded: ") + kTooManyScans).c_str());
     std::vector<uint8_t> row(size_t(width) * 3);
     std::string unplaced;
     if (ReadJpeg(info, &reading.failure, data, size, out, row.data(), &unplaced)) return true;
