@@ -129,6 +129,22 @@ TEST_F(TextureFromFile, ReleasesTheTextureWhenItCannotBeLocked) {
     EXPECT_EQ(device.textures[0]->references, 0u);
 }
 
+// The texture is made once the header has given the picture's size; a picture
+// whose data then fails to decode takes its texture with it.
+TEST_F(TextureFromFile, ReleasesTheTextureWhenThePictureCannotBeDecodedIntoIt) {
+    Bytes jpeg = fixtures::Jpeg(fixtures::Pattern(64, 64), 64, 64, 90);
+    jpeg.resize(jpeg.size() - 100);  // cut inside its coded data
+    std::string path = WriteTempFile("cut.jpg", jpeg);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(D3DXCreateTextureFromFileA(&device, path.c_str(), &texture), D3DXERR_INVALIDDATA);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    ASSERT_EQ(device.textures.size(), 1u);
+    EXPECT_EQ(device.textures[0]->references, 0u);
+}
+
 TEST_F(TextureFromFile, RefusesNullArguments) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(D3DXCreateTextureFromFileA(nullptr, "glow.bmp", &texture), D3DERR_INVALIDCALL);

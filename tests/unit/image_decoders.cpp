@@ -2,6 +2,7 @@
 // same picture, top row first; broken files fail with a reason.
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <cstring>
 #include "d3dx/image/decode.h"
 #include "unit/image_fixtures.h"
 
@@ -121,6 +122,20 @@ std::vector<DecodeCase> BmpCases() {
     Append(&rleTable, Palette(colors));
     cases.push_back({"bmp8_run_length", BmpFile(rleTable, rle), 4, 2,
                      {colors[0], colors[1], colors[2], colors[3], colors[1], colors[1], colors[1], colors[1]}});
+
+    // Runs longer than the row: what the row holds is drawn, the rest dropped;
+    // the bottom row an encoded run of 255, the top one an absolute run of 6
+    // (of 7 in four bits), each over a row of 4.
+    Bytes past8 = {255, 2, 0, 0, 0, 6, 3, 0, 1, 2, 3, 0, 0, 1};
+    Bytes past8Table = BmpInfo(4, 2, 8, 1, 4);
+    Append(&past8Table, Palette(colors));
+    cases.push_back({"bmp8_run_length_past_the_row", BmpFile(past8Table, past8), 4, 2,
+                     {colors[3], colors[0], colors[1], colors[2], colors[2], colors[2], colors[2], colors[2]}});
+    Bytes past4 = {255, 0x12, 0, 0, 0, 7, 0x30, 0x12, 0x30, 0x10, 0, 1};
+    Bytes past4Table = BmpInfo(4, 2, 4, 2, 4);
+    Append(&past4Table, Palette(colors));
+    cases.push_back({"bmp4_run_length_past_the_row", BmpFile(past4Table, past4), 4, 2,
+                     {colors[3], colors[0], colors[1], colors[2], colors[1], colors[2], colors[1], colors[2]}});
     return cases;
 }
 
@@ -281,6 +296,43 @@ TEST(DecodeJpeg, GreyFilesComeOutGrey) {
     EXPECT_NEAR(int(Red(image.pixels[0])), 128, 4);
 }
 
+// Progressive files read as the sequential file of the same picture, up to
+// as many scans as encoders write; more, or a scan that sends coefficients
+// already sent, is refused before the rest are read.
+TEST(DecodeJpeg, ReadsTheProgressionsEncodersWriteAndNoMore) {
+    Pixels p = Pattern(24, 16);
+    Image sequential;
+    std::string why;
+    Bytes plain = Jpeg(p, 24, 16, 90);
+    ASSERT_TRUE(DecodeImage(plain.data(), plain.size(), &sequential, &why)) << why;
+    JpegCoding libjpegs, arithmetic, most, tooMany, four;
+    libjpegs.progressive = arithmetic.progressive = true;
+    arithmetic.arithmetic = true;
+    most.scans = FullPrecisionScans(60);     // 64 scans
+    tooMany.scans = FullPrecisionScans(61);  // 65
+    four.scans = FullPrecisionScans(0);
+    JpegCoding fourArithmetic = four;
+    fourArithmetic.arithmetic = true;
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool reads;
+    } cases[] = {
+        {"libjpeg's progression", Jpeg(p, 24, 16, 90, libjpegs), true},
+        {"libjpeg's progression, arithmetic coded", Jpeg(p, 24, 16, 90, arithmetic), true},
+        {"64 scans", Jpeg(p, 24, 16, 90, most), true},
+        {"65 scans", Jpeg(p, 24, 16, 90, tooMany), false},
+        {"the last scan again", RepeatLastScan(Jpeg(p, 24, 16, 90, four), 1), false},
+        {"the last scan again, arithmetic coded", RepeatLastScan(Jpeg(p, 24, 16, 90, fourArithmetic), 1), false},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        EXPECT_EQ(DecodeImage(c.file.data(), c.file.size(), &image, &why), c.reads) << c.name << ": " << why;
+        if (c.reads) EXPECT_EQ(image.pixels, sequential.pixels) << c.name;
+        else EXPECT_TRUE(image.pixels.empty()) << c.name;
+    }
+}
+
 TEST(DecodeJpeg, TruncatedOrDamagedDataFails) {
     Bytes file = Jpeg(Pattern(16, 16), 16, 16, 90);
     Image image;
@@ -300,6 +352,94 @@ TEST(DecodePng, DamagedDataFails) {
     std::string why;
     EXPECT_FALSE(DecodeImage(file.data(), file.size(), &image, &why));
     EXPECT_FALSE(why.empty());
+}
+
+// A PNG with one more chunk, of the given type and data, before the first
+// chunk of type 'before'.
+Bytes WithChunk(const Bytes& file, const char* before, const char* type, const Bytes& data) {
+    size_t at = 8;
+    while (at + 8 <= file.size() && std::memcmp(&file[at + 4], before, 4) != 0)
+        at += 12 + (uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3]);
+    Bytes chunk;
+    for (int i = 0; i < 4; i++) chunk.push_back(uint8_t(data.size() >> (24 - 8 * i)));
+    chunk.insert(chunk.end(), type, type + 4);
+    Append(&chunk, data);
+    uint32_t crc = uint32_t(crc32(0, chunk.data() + 4, uInt(chunk.size() - 4)));
+    for (int i = 0; i < 4; i++) chunk.push_back(uint8_t(crc >> (24 - 8 * i)));
+    Bytes out(file.begin(), file.begin() + at);
+    Append(&out, chunk);
+    out.insert(out.end(), file.begin() + at, file.end());
+    return out;
+}
+
+// A keyword, its end and the compression method, then a megabyte of text
+// deflated to a kilobyte.
+Bytes CompressedText() {
+    std::string keyword = "Comment";
+    Bytes data(keyword.begin(), keyword.end());
+    Append(&data, {0, 0});
+    Bytes text(1 << 20, ' ');
+    uLongf size = compressBound(uLong(text.size()));
+    Bytes packed(size);
+    compress2(packed.data(), &size, text.data(), uLong(text.size()), 9);
+    packed.resize(size);
+    Append(&data, packed);
+    return data;
+}
+
+// Chunks that do not make the picture (text, compressed or not, times,
+// chunks of no known kind) are passed over unread, wherever they lie; the picture is what it is
+// without them, its transparency included.
+TEST(DecodePng, PassesOverChunksThePictureDoesNotUse) {
+    Pixels p = Pattern(5, 3);
+    for (size_t i = 0; i < p.size(); i++) p[i] = (p[i] & 0xFFFFFF) | uint32_t(10 + 16 * i) << 24;
+    Bytes plain = Png(p, 5, 3);
+    // Without alpha, and with the first pixel's colour made transparent.
+    Pixels opaque = Pattern(5, 3);
+    png_image rgb{};
+    rgb.version = PNG_IMAGE_VERSION;
+    rgb.width = 5, rgb.height = 3, rgb.format = PNG_FORMAT_BGR;
+    Bytes samples;
+    for (uint32_t c : opaque) Append(&samples, {uint8_t(Blue(c)), uint8_t(Green(c)), uint8_t(Red(c))});
+    png_alloc_size_t size = 1 << 16;
+    Bytes noAlpha(size);
+    ASSERT_TRUE(png_image_write_to_memory(&rgb, noAlpha.data(), &size, 0, samples.data(), 0, nullptr));
+    noAlpha.resize(size);
+    uint32_t key = opaque[0];
+    Bytes keyed = WithChunk(noAlpha, "IDAT", "tRNS", {0, uint8_t(Red(key)), 0, uint8_t(Green(key)), 0, uint8_t(Blue(key))});
+    const Bytes text = CompressedText();
+    Bytes manyTexts = plain;
+    for (int i = 0; i < 20; i++) manyTexts = WithChunk(manyTexts, "IDAT", "zTXt", text);
+    Bytes itxt = {'T', 'i', 't', 'l', 'e', 0, 1, 0, 0, 0};  // compressed, no language, no translated keyword
+    itxt.insert(itxt.end(), text.begin() + 9, text.end());
+    struct Case {
+        const char* name;
+        Bytes file;
+        const Bytes& without;
+    } cases[] = {
+        {"compressed texts", manyTexts, plain},
+        {"international text after the data", WithChunk(plain, "IEND", "iTXt", itxt), plain},
+        {"a time and an unknown chunk", WithChunk(WithChunk(plain, "IDAT", "tIME", {7, 234, 12, 16, 4, 0, 0}), "IEND", "vpAg", Bytes(9, 1)), plain},
+        {"a colour key and compressed text", WithChunk(keyed, "IDAT", "zTXt", text), keyed},
+    };
+    for (const Case& c : cases) {
+        Image image, expected;
+        std::string why;
+        ASSERT_TRUE(DecodeImage(c.without.data(), c.without.size(), &expected, &why)) << c.name << ": " << why;
+        ASSERT_TRUE(DecodeImage(c.file.data(), c.file.size(), &image, &why)) << c.name << ": " << why;
+        EXPECT_EQ(image.pixels, expected.pixels) << c.name;
+    }
+    Image keyedImage;
+    std::string why;
+    ASSERT_TRUE(DecodeImage(keyed.data(), keyed.size(), &keyedImage, &why)) << why;
+    EXPECT_EQ(Alpha(keyedImage.pixels[0]), 0u);  // the colour key is still read
+
+    // A text chunk whose length claims more than the file holds: the file is cut short.
+    Bytes pastTheEnd = WithChunk(plain, "IDAT", "zTXt", text);
+    pastTheEnd[33] = 0x54;  // the chunk after the header's: 1.4 GB
+    Image cut;
+    EXPECT_FALSE(DecodeImage(pastTheEnd.data(), pastTheEnd.size(), &cut, &why));
+    EXPECT_EQ(why, "the PNG file ends inside a chunk");
 }
 
 // Headers that claim more than any picture may be, or nothing at all.

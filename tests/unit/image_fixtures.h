@@ -144,8 +144,16 @@ inline Bytes Png(const Pixels& p, int width, int height) {
     return b;
 }
 
+// How a JPEG fixture is coded: sequential by default; progressive with
+// libjpeg's own script, or with the scans given; Huffman or arithmetic coding.
+struct JpegCoding {
+    bool progressive = false;
+    std::vector<jpeg_scan_info> scans;
+    bool arithmetic = false;
+};
+
 // JPEG through libjpeg at the given quality.
-inline Bytes Jpeg(const Pixels& p, int width, int height, int quality) {
+inline Bytes Jpeg(const Pixels& p, int width, int height, int quality, const JpegCoding& coding = {}) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -159,6 +167,12 @@ inline Bytes Jpeg(const Pixels& p, int width, int height, int quality) {
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (coding.progressive && coding.scans.empty()) jpeg_simple_progression(&info);
+    if (!coding.scans.empty()) {
+        info.scan_info = coding.scans.data();
+        info.num_scans = int(coding.scans.size());
+    }
+    info.arith_code = coding.arithmetic;
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> row(size_t(width) * 3);
     for (int y = 0; y < height; y++) {
@@ -174,6 +188,37 @@ inline Bytes Jpeg(const Pixels& p, int width, int height, int quality) {
     jpeg_destroy_compress(&info);
     std::free(memory);
     return b;
+}
+
+// A progression that sends every coefficient once, in full: the DC of all
+// components together, then the luma's AC one coefficient to a scan for the
+// first 'lumaSingles', the rest of it in one, and each chroma's AC in one.
+inline std::vector<jpeg_scan_info> FullPrecisionScans(int lumaSingles) {
+    std::vector<jpeg_scan_info> scans;
+    auto add = [&](int components, int component, int from, int to) {
+        jpeg_scan_info scan{};
+        scan.comps_in_scan = components;
+        for (int i = 0; i < components; i++) scan.component_index[i] = component + i;
+        scan.Ss = from, scan.Se = to;
+        scans.push_back(scan);
+    };
+    add(3, 0, 0, 0);
+    for (int k = 1; k <= lumaSingles; k++) add(1, 0, k, k);
+    add(1, 0, lumaSingles + 1, 63);
+    add(1, 1, 1, 63);
+    add(1, 2, 1, 63);
+    return scans;
+}
+
+// The file with its last scan sent again 'times' more, as no encoder writes.
+inline Bytes RepeatLastScan(const Bytes& file, int times) {
+    size_t last = 0;
+    for (size_t i = 0; i + 1 < file.size(); i++)
+        if (file[i] == 0xFF && file[i + 1] == 0xDA) last = i;
+    Bytes out(file.begin(), file.end() - 2);  // without the end of image
+    for (int k = 0; k < times; k++) out.insert(out.end(), file.begin() + last, file.end() - 2);
+    Append(&out, {0xFF, 0xD9});
+    return out;
 }
 
 }  // namespace fixtures

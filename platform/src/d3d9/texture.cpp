@@ -3,7 +3,7 @@
 #include "d3d9/texture.h"
 
 #include <new>
-#include "com/allocate.h"
+#include <sys/mman.h>
 #include "d3d9/device.h"
 #include "gl/context.h"
 
@@ -26,9 +26,21 @@ HRESULT Texture::Create(Device* device, UINT width, UINT height, D3DFORMAT forma
     return result;
 }
 
+// A large texture's pixels are asked to lie in 2 MB pages where the system has
+// them: each page costs a fault when it is first written, and 4 KB pages cost
+// a texture of the largest size some 65,000 of them.
+static void AdviseLargePages(void* pixels, size_t bytes) {
+    const uintptr_t page = 4096, start = (reinterpret_cast<uintptr_t>(pixels) + page - 1) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(pixels) + bytes;
+    if (end > start && end - start >= (size_t(2) << 20)) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 HRESULT Texture::Allocate() {
     if (!held_.Hold(2 * 4 * uint64_t(width_) * height_)) return E_OUTOFMEMORY;
-    if (!TryAssign(&pixels_, static_cast<size_t>(width_) * height_, 0u)) return E_OUTOFMEMORY;
+    const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
+    pixels_.reset(static_cast<uint32_t*>(std::calloc(bytes, 1)));
+    if (!pixels_) return E_OUTOFMEMORY;
+    AdviseLargePages(pixels_.get(), bytes);
     if (!MakeGLContextCurrent()) return D3D_OK;
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -43,8 +55,9 @@ HRESULT Texture::Allocate() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     const GLint internal = format_ == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
+    // Made empty: its pixels go to OpenGL once, when they are unlocked.
     glTexImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), 0,
-                 GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels_.data());
+                 GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     return glGetError() == GL_NO_ERROR ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
 }
 
@@ -82,7 +95,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
     locked_ = true;
     lockedReadOnly_ = (flags & D3DLOCK_READONLY) != 0;
     lockedRect->Pitch = static_cast<INT>(width_ * 4);
-    lockedRect->pBits = pixels_.data() + static_cast<size_t>(top) * width_ + left;
+    lockedRect->pBits = pixels_.get() + static_cast<size_t>(top) * width_ + left;
     return D3D_OK;
 }
 
@@ -94,7 +107,7 @@ HRESULT Texture::UnlockRect(UINT level) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, pixels_.data());
+                    GL_UNSIGNED_INT_8_8_8_8_REV, pixels_.get());
     return D3D_OK;
 }
 

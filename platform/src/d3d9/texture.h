@@ -2,7 +2,8 @@
 // by OpenGL for drawing.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 #include <d3d9.h>
 #include <SDL2/SDL_opengl.h>
 #include "com/budget.h"
@@ -38,8 +39,13 @@ private:
     D3DFORMAT format_;
     DWORD usage_;
     D3DPOOL pool_;
-    std::vector<uint32_t> pixels_;  // rows top first, 0xAARRGGBB
-    BudgetHold held_;               // the pixels, here and in OpenGL
+    struct FreePixels {
+        void operator()(uint32_t* pixels) const { std::free(pixels); }
+    };
+    // Rows top first, 0xAARRGGBB; cleared by the system as each page is first
+    // touched, so a texture filled once is written once.
+    std::unique_ptr<uint32_t, FreePixels> pixels_;
+    BudgetHold held_;  // the pixels, here and in OpenGL
     GLuint name_ = 0;
     bool locked_ = false;
     bool lockedReadOnly_ = false;

@@ -1,6 +1,5 @@
-// D3DXCreateTextureFromFileA: the image file decoded, then copied into a
-// texture that the device makes. The texture has the image's own size and a
-// single level.
+// D3DXCreateTextureFromFileA: the image file decoded into a texture that the
+// device makes. The texture has the image's own size and a single level.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,19 +35,39 @@ static bool ReadWholeFile(LPCSTR fileName, std::vector<uint8_t>* bytes, std::str
     return ok || Fail(why, "the file cannot be read");
 }
 
-static HRESULT CopyIntoTexture(const Image& image, IDirect3DTexture9* texture) {
-    D3DLOCKED_RECT locked{};
-    HRESULT result = texture->LockRect(0, &locked, nullptr, 0);
-    if (FAILED(result)) return result;
-    size_t rowBytes = size_t(image.width) * 4;
-    if (!locked.pBits || locked.Pitch < 0 || size_t(locked.Pitch) < rowBytes) {
-        texture->UnlockRect(0);
-        return D3DERR_INVALIDCALL;
+// The texture a picture is decoded into: made, and locked, once the file's
+// header has given the picture's size, so the pixels are written only there.
+struct TextureTarget {
+    IDirect3DDevice9* device;
+    IDirect3DTexture9* texture = nullptr;
+    HRESULT refusal = D3D_OK;  // the device's, when it could not give the pixels
+};
+
+static uint32_t* Refused(TextureTarget* target, HRESULT result, const char* reason, std::string* why) {
+    target->refusal = result;
+    Fail(why, reason);
+    return nullptr;
+}
+
+static uint32_t* LockNewTexture(void* context, int width, int height, std::string* why) {
+    TextureTarget* target = static_cast<TextureTarget*>(context);
+    HRESULT result;
+    try {
+        result = target->device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                               &target->texture, nullptr);
+    } catch (const std::bad_alloc&) {
+        return Refused(target, E_OUTOFMEMORY, "out of memory for the texture", why);
     }
-    uint8_t* target = static_cast<uint8_t*>(locked.pBits);
-    for (int y = 0; y < image.height; y++)
-        std::memcpy(target + size_t(y) * locked.Pitch, image.pixels.data() + size_t(y) * image.width, rowBytes);
-    return texture->UnlockRect(0);
+    if (FAILED(result) || !target->texture)
+        return Refused(target, FAILED(result) ? result : E_FAIL, "the device cannot make the texture", why);
+    D3DLOCKED_RECT locked{};
+    result = target->texture->LockRect(0, &locked, nullptr, 0);
+    if (FAILED(result)) return Refused(target, result, "the texture cannot be filled", why);
+    if (!locked.pBits || locked.Pitch != width * 4) {
+        target->texture->UnlockRect(0);
+        return Refused(target, D3DERR_INVALIDCALL, "the texture cannot be filled", why);
+    }
+    return static_cast<uint32_t*>(locked.pBits);
 }
 
 HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR srcFile,
@@ -56,30 +75,28 @@ HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR srcFi
     if (!device || !srcFile || !texture) return Refuse(srcFile, "a null argument", D3DERR_INVALIDCALL);
     *texture = nullptr;
     std::string why;
+    TextureTarget target{device};
     Image image;
+    image.place = LockNewTexture;
+    image.placeContext = &target;
+    HRESULT result = D3D_OK;
     try {
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(srcFile, &bytes, &why)) return Refuse(srcFile, why, D3DXERR_INVALIDDATA);
-        if (!DecodeImage(bytes.data(), bytes.size(), &image, &why))
-            return Refuse(srcFile, why, D3DXERR_INVALIDDATA);
+        if (!ReadWholeFile(srcFile, &bytes, &why)) result = D3DXERR_INVALIDDATA;
+        else if (!DecodeImage(bytes.data(), bytes.size(), &image, &why))
+            result = FAILED(target.refusal) ? target.refusal : D3DXERR_INVALIDDATA;
     } catch (const std::bad_alloc&) {
-        return Refuse(srcFile, "out of memory", E_OUTOFMEMORY);
+        why = "out of memory";
+        result = E_OUTOFMEMORY;
     }
-
-    IDirect3DTexture9* made = nullptr;
-    HRESULT result;
-    try {
-        result = device->CreateTexture(UINT(image.width), UINT(image.height), 1, 0, D3DFMT_A8R8G8B8,
-                                       D3DPOOL_MANAGED, &made, nullptr);
-    } catch (const std::bad_alloc&) {
-        return Refuse(srcFile, "out of memory for the texture", E_OUTOFMEMORY);
+    if (SUCCEEDED(result)) {
+        result = target.texture->UnlockRect(0);
+        if (FAILED(result)) why = "the texture cannot be filled";
     }
-    if (FAILED(result) || !made) return Refuse(srcFile, "the device cannot make the texture", FAILED(result) ? result : E_FAIL);
-    result = CopyIntoTexture(image, made);
     if (FAILED(result)) {
-        made->Release();
-        return Refuse(srcFile, "the texture cannot be filled", result);
+        if (target.texture) target.texture->Release();
+        return Refuse(srcFile, why, result);
     }
-    *texture = made;
+    *texture = target.texture;
     return D3D_OK;
 }

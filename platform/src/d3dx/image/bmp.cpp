@@ -2,6 +2,7 @@
 // header before it). 1, 4 and 8 bits through the colour table, 16 and 32 bits
 // through bit masks, 24 bits as blue, green, red; bottom-up or top-down rows;
 // run-length coded 4 and 8 bits.
+#include <algorithm>
 #include "d3dx/image/decode.h"
 
 enum { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6 };
@@ -18,7 +19,7 @@ struct BmpLayout {
 static void PutPixel(Image* out, const BmpLayout& bmp, int64_t x, int64_t fileRow, uint32_t argb) {
     if (x < 0 || x >= bmp.width || fileRow < 0 || fileRow >= bmp.height) return;
     int64_t y = bmp.topDown ? fileRow : bmp.height - 1 - fileRow;
-    out->pixels[size_t(y * bmp.width + x)] = argb;
+    out->target[size_t(y * bmp.width + x)] = argb;
 }
 
 static uint32_t PaletteColor(const BmpLayout& bmp, uint32_t index) {
@@ -40,6 +41,14 @@ static uint64_t MostPixels(const BmpLayout& bmp, bool runLength, uint64_t availa
     return rowBytes ? available / rowBytes * width : 0;
 }
 
+// How many of a run's 'count' pixels from column x fall in the row: the rest
+// pass its end and are dropped without being looked at, so no run costs more
+// than the pixels it writes.
+static uint32_t Shown(const BmpLayout& bmp, int64_t x, uint32_t count) {
+    if (x >= bmp.width) return 0;
+    return bmp.width - x < count ? uint32_t(bmp.width - x) : count;
+}
+
 static bool DecodeRle(const uint8_t* p, const uint8_t* end, const BmpLayout& bmp, Image* out,
                       std::string* why) {
     bool four = bmp.compression == kBiRle4;
@@ -49,10 +58,12 @@ static bool DecodeRle(const uint8_t* p, const uint8_t* end, const BmpLayout& bmp
         uint32_t count = p[0], value = p[1];
         p += 2;
         if (count > 0) {
-            for (uint32_t i = 0; i < count; i++, x++) {
+            uint32_t shown = Shown(bmp, x, count);
+            for (uint32_t i = 0; i < shown; i++) {
                 uint32_t index = four ? ((i & 1) ? value & 15 : value >> 4) : value;
-                PutPixel(out, bmp, x, row, PaletteColor(bmp, index));
+                PutPixel(out, bmp, x + i, row, PaletteColor(bmp, index));
             }
+            x += count;
         } else if (value == 0) {
             x = 0;
             row++;
@@ -67,10 +78,12 @@ static bool DecodeRle(const uint8_t* p, const uint8_t* end, const BmpLayout& bmp
             size_t bytes = four ? (value + 1) / 2 : value;
             size_t padded = (bytes + 1) & ~size_t(1);
             if (size_t(end - p) < padded) return Fail(why, "the run-length data ends too soon");
-            for (uint32_t i = 0; i < value; i++, x++) {
+            uint32_t shown = Shown(bmp, x, value);
+            for (uint32_t i = 0; i < shown; i++) {
                 uint32_t index = four ? ((i & 1) ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i];
-                PutPixel(out, bmp, x, row, PaletteColor(bmp, index));
+                PutPixel(out, bmp, x + i, row, PaletteColor(bmp, index));
             }
+            x += value;
             p += padded;
         }
     }
@@ -195,7 +208,11 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* why) {
     bool runLength = bmp.compression == kBiRle8 || bmp.compression == kBiRle4;
     if (!StartImage(bmp.width, bmp.height, MostPixels(bmp, runLength, size - pixelOffset), out, why)) return false;
     const uint8_t* pixels = data + pixelOffset;
-    if (runLength) return DecodeRle(pixels, data + size, bmp, out, why);
+    if (runLength) {
+        // What the codes skip over stays opaque black.
+        std::fill_n(out->target, size_t(bmp.width * bmp.height), 0xFF000000u);
+        return DecodeRle(pixels, data + size, bmp, out, why);
+    }
     DecodeRows(pixels, bmp, out);
     return true;
 }

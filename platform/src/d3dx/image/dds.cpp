@@ -80,7 +80,7 @@ static void DecodeBlocks(const uint8_t* p, uint32_t fourCC, Image* out) {
             }
             for (size_t i = 0; i < 16; i++) {
                 size_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
-                if (x < size_t(out->width) && y < size_t(out->height)) out->pixels[y * out->width + x] = colors[i];
+                if (x < size_t(out->width) && y < size_t(out->height)) out->target[y * out->width + x] = colors[i];
             }
         }
     }
@@ -102,7 +102,7 @@ static void DecodeMasked(const uint8_t* p, const uint8_t* format, Image* out) {
             if (alphaOnly) argb = PackArgb(alpha, 0, 0, 0);
             else if (luminance) argb = PackArgb(alpha, red, red, red);
             else argb = PackArgb(alpha, red, ReadMaskChannel(g, v, 0), ReadMaskChannel(b, v, 0));
-            out->pixels[y * out->width + x] = argb;
+            out->target[y * out->width + x] = argb;
         }
     }
 }

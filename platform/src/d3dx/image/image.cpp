@@ -7,13 +7,26 @@ bool CheckImageSize(int64_t width, int64_t height, std::string* why) {
     return true;
 }
 
-bool StartImage(int64_t width, int64_t height, uint64_t most, Image* out, std::string* why) {
+bool CheckImage(int64_t width, int64_t height, uint64_t most, std::string* why) {
     if (!CheckImageSize(width, height, why)) return false;
     if (uint64_t(width) * uint64_t(height) > most) return Fail(why, "the file is too short for the image it declares");
-    out->width = int(width);
-    out->height = int(height);
-    out->pixels.assign(size_t(width * height), 0xFF000000u);
     return true;
+}
+
+bool PlaceImage(int width, int height, Image* out, std::string* why) {
+    out->width = width;
+    out->height = height;
+    if (out->place) {
+        out->target = out->place(out->placeContext, width, height, why);
+        return out->target != nullptr;
+    }
+    out->pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
+    out->target = out->pixels.data();
+    return true;
+}
+
+bool StartImage(int64_t width, int64_t height, uint64_t most, Image* out, std::string* why) {
+    return CheckImage(width, height, most, why) && PlaceImage(int(width), int(height), out, why);
 }
 
 MaskChannel MakeMaskChannel(uint32_t mask) {

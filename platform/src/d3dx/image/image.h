@@ -5,10 +5,18 @@
 #include <string>
 #include <vector>
 
+// Where a decoder puts a picture once its header has given the size: memory
+// for width x height pixels, which the decoder writes every one of, or null
+// with a reason.
+typedef uint32_t* (*ImagePlace)(void* context, int width, int height, std::string* why);
+
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;  // 0xAARRGGBB, top row first
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB, top row first, when no place is given
+    ImagePlace place = nullptr;
+    void* placeContext = nullptr;
+    uint32_t* target = nullptr;    // where the decoder writes: the place's memory, or 'pixels'
 };
 
 // The largest picture any decoder accepts: no side above this, and no more
@@ -20,8 +28,13 @@ constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
 bool CheckImageSize(int64_t width, int64_t height, std::string* why);
 // Checks the dimensions, and that the file can hold the picture: 'most' is the
 // largest number of pixels its data could give (exactly what it holds when
-// uncompressed, its best ratio when compressed). Only then is the pixel array
-// sized, so a header that claims more than its file is refused at once.
+// uncompressed, its best ratio when compressed).
+bool CheckImage(int64_t width, int64_t height, uint64_t most, std::string* why);
+// Gives the picture its pixels: from the image's place, or kept in the image
+// (opaque black there) when it has none.
+bool PlaceImage(int width, int height, Image* out, std::string* why);
+// Both: only once the header is found consistent with the file are the pixels
+// had, so a header that claims more than its file is refused at once.
 bool StartImage(int64_t width, int64_t height, uint64_t most, Image* out, std::string* why);
 
 inline bool Fail(std::string* why, const char* reason) {

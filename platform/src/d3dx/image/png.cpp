@@ -1,6 +1,7 @@
 // PNG images through libpng, converted to 8-bit blue, green, red, alpha
 // (which in memory is 0xAARRGGBB on this little-endian machine).
 #include <png.h>
+#include <cstring>
 #include "d3dx/image/decode.h"
 
 // Frees libpng's reading state however the decoding ends.
@@ -23,7 +24,57 @@ static uint64_t MostPixels(const uint8_t* data, size_t size, uint64_t width) {
     return kMostInflated * size / rowBytes * width;
 }
 
+static uint32_t ReadBe32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The chunks a picture is made of: the critical ones, and those that say how
+// its samples read (transparency, gamma, colour space). A name that is not
+// four letters stays too, for libpng to refuse.
+static bool MakesThePicture(const uint8_t* type) {
+    static const char* const kUsed[] = {"tRNS", "gAMA", "sRGB", "iCCP", "cHRM"};
+    for (int i = 0; i < 4; i++) {
+        uint8_t letter = type[i] | 0x20;
+        if (letter < 'a' || letter > 'z') return true;
+    }
+    if (!(type[0] & 0x20)) return true;
+    for (const char* used : kUsed)
+        if (std::memcmp(type, used, 4) == 0) return true;
+    return false;
+}
+
+// The file without the chunks the texture has no use for (text, times, and
+// any others): libpng reads every chunk it knows, inflating each compressed
+// text chunk, however many there are. The header chunk stays as it is, for
+// libpng to judge; the file's own bytes when nothing is left out. A chunk
+// that runs past the end of the file is refused here, before libpng reserves
+// what its length claims.
+static bool WithoutUnusedChunks(const uint8_t** file, size_t* size, std::vector<uint8_t>* copy, std::string* why) {
+    const uint8_t* data = *file;
+    size_t at = 8;
+    bool leaving = false;
+    for (bool first = true; at < *size; first = false) {
+        uint64_t length = *size - at >= 4 ? ReadBe32(data + at) : 0;
+        if (*size - at < 12 || *size - at - 12 < length) return Fail(why, "the PNG file ends inside a chunk");
+        const uint8_t* type = data + at + 4;
+        size_t chunk = size_t(12 + length);
+        bool used = first || MakesThePicture(type);
+        if (!used && !leaving) copy->assign(data, data + at);
+        leaving = leaving || !used;
+        if (used && leaving) copy->insert(copy->end(), data + at, data + at + chunk);
+        at += chunk;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+    }
+    if (!leaving) return true;
+    copy->insert(copy->end(), data + at, data + *size);
+    *file = copy->data();
+    *size = copy->size();
+    return true;
+}
+
 bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* why) {
+    std::vector<uint8_t> copy;
+    if (!WithoutUnusedChunks(&data, &size, &copy, why)) return false;
     PngReading reading;
     png_image& png = reading.png;
     png.version = PNG_IMAGE_VERSION;
@@ -32,7 +83,7 @@ bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* why) {
     if (!StartImage(png.width, png.height, MostPixels(data, size, png.width), out, why)) return false;
     png.format = PNG_FORMAT_BGRA;
     png_int_32 stride = png_int_32(PNG_IMAGE_ROW_STRIDE(png));  // in components, four a pixel
-    if (!png_image_finish_read(&png, nullptr, out->pixels.data(), stride, nullptr))
+    if (!png_image_finish_read(&png, nullptr, out->target, stride, nullptr))
         return Fail(why, (std::string("the PNG data is corrupt: ") + png.message).c_str());
     return true;
 }

@@ -58,7 +58,7 @@ bool DecodePpm(const uint8_t* data, size_t size, Image* out, std::string* why) {
             uint32_t r, g, b;
             if (!ReadNumber(&in, &r) || !ReadNumber(&in, &g) || !ReadNumber(&in, &b))
                 return Fail(why, "the pixmap's samples are truncated or malformed");
-            out->pixels[i] = PackArgb(255, Scale(r, maxval), Scale(g, maxval), Scale(b, maxval));
+            out->target[i] = PackArgb(255, Scale(r, maxval), Scale(g, maxval), Scale(b, maxval));
         }
         return true;
     }
@@ -70,7 +70,7 @@ bool DecodePpm(const uint8_t* data, size_t size, Image* out, std::string* why) {
             c[k] = sampleBytes == 2 ? uint32_t(p[0]) << 8 | p[1] : p[0];
             p += sampleBytes;
         }
-        out->pixels[i] = maxval == 255 ? PackArgb(255, c[0], c[1], c[2])
+        out->target[i] = maxval == 255 ? PackArgb(255, c[0], c[1], c[2])
                                        : PackArgb(255, Scale(c[0], maxval), Scale(c[1], maxval), Scale(c[2], maxval));
     }
     return true;

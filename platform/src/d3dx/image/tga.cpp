@@ -89,7 +89,7 @@ bool DecodeTga(const uint8_t* data, size_t size, Image* out, std::string* why) {
     auto put = [&](uint32_t argb) {
         size_t y = topOrigin ? row : height - 1 - row;
         size_t x = rightOrigin ? width - 1 - column : column;
-        out->pixels[y * width + x] = argb;
+        out->target[y * width + x] = argb;
         if (++column == width) column = 0, row++;
     };
     if (!rle) {
