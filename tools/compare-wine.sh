@@ -17,7 +17,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(readlink -f "${1:-$root/build}")
 exe=$(readlink -f "${2:-$root/build-win64/vellomandry.exe}")
 out=$(readlink -f "${3:-wine-compare.png}")
-export VELLO_WINEPREFIX=$build/wineprefix VELLO_WINE_TOOLS=$build VELLO_STANDIN=$build/vellomandry
+# The tests' prefix, unless another is given: not while the Wine tests run.
+export VELLO_WINEPREFIX=${VELLO_WINEPREFIX:-$build/wineprefix} VELLO_WINE_TOOLS=$build VELLO_STANDIN=$build/vellomandry
 for file in "$exe" "$build/vellomandry" "$build/grab_view" "$build/compare_pictures"; do
     [ -f "$file" ] || { echo "compare-wine: no $file (build both first)" >&2; exit 2; }
 done
@@ -25,28 +26,38 @@ done
 set -- "$exe" "$build/data"
 . "$root/tests/wine/wine.sh"
 
-peak_memory() { awk '/VmHWM/ { print $2 / 1024 " MB" }' "/proc/$E2E_GAME_PID/status"; }
+# The peak resident size of the game's own process: the one started, or under Wine
+# the one that the launcher starts beneath it.
+peak_memory() {
+    local pid=$E2E_GAME_PID
+    for _ in 1 2 3 4; do
+        case $(tr '\0' '\n' <"/proc/$pid/cmdline" | head -1) in
+        *vellomandry | *vellomandry.exe) break ;;
+        esac
+        pid=$(ps -o pid= --ppid "$pid" | head -1 | tr -d ' ')
+        [ -n "$pid" ] || { echo "?"; return; }
+    done
+    awk '/VmHWM/ { printf "%.0f MB\n", $2 / 1024 }' "/proc/$pid/status"
+}
 
 e2e_start_display
 e2e_read_view_size
 
-e2e_prepare_folder
-started=$EPOCHREALTIME
-wine_start_standin
-e2e_wait_window 60
-wine_standin_pictures 60
-standin_start=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f s", b - a }')
-standin_memory=$(peak_memory)
-wine_end_with_escape
-
-e2e_prepare_folder
-started=$EPOCHREALTIME
-wine_start_game
-e2e_wait_window 60
-wine_wait_pictures 60
-wine_start=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f s", b - a }')
-wine_memory=$(peak_memory)
-wine_end_with_escape
+# Runs one build ($1 starts it, $2 waits for its pictures) to its start picture:
+# "seconds to the first picture|peak resident size".
+measure_start() {
+    local started=$EPOCHREALTIME
+    e2e_prepare_folder
+    "$1"
+    e2e_wait_window 60
+    "$2" 60
+    MEASURED=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f s", b - a }')"|$(peak_memory)"
+    wine_end_with_escape
+}
+measure_start wine_start_standin wine_standin_pictures
+IFS='|' read -r standin_start standin_memory <<<"$MEASURED"
+measure_start wine_start_game wine_wait_pictures
+IFS='|' read -r wine_start wine_memory <<<"$MEASURED"
 
 rows=()
 for view in top bottom; do
