@@ -27,17 +27,20 @@ set -- "$exe" "$build/data"
 . "$root/tests/wine/wine.sh"
 
 # The peak resident size of the game's own process: the one started, or under Wine
-# the one that the launcher starts beneath it.
+# the one that its launcher and command interpreter start beneath it.
 peak_memory() {
-    local pid=$E2E_GAME_PID
-    for _ in 1 2 3 4; do
-        case $(tr '\0' '\n' <"/proc/$pid/cmdline" | head -1) in
-        *vellomandry | *vellomandry.exe) break ;;
-        esac
-        pid=$(ps -o pid= --ppid "$pid" | head -1 | tr -d ' ')
-        [ -n "$pid" ] || { echo "?"; return; }
+    local pids=$E2E_GAME_PID pid
+    while [ -n "$pids" ]; do
+        for pid in $pids; do
+            case $(tr '\0' '\n' <"/proc/$pid/cmdline" | head -1) in
+            *vellomandry | *vellomandry.exe)
+                awk '/VmHWM/ { printf "%.0f MB\n", $2 / 1024 }' "/proc/$pid/status"
+                return ;;
+            esac
+        done
+        pids=$(for pid in $pids; do ps -o pid= --ppid "$pid"; done)
     done
-    awk '/VmHWM/ { printf "%.0f MB\n", $2 / 1024 }' "/proc/$pid/status"
+    echo "?"
 }
 
 e2e_start_display

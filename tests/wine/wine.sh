@@ -11,7 +11,12 @@ WINE_EXE=$E2E_GAME
 [ -f "$WINE_EXE" ] || { e2e_log "SKIP: no Windows build at $WINE_EXE"; exit 77; }
 WINE_TOOLS=$(readlink -f "${VELLO_WINE_TOOLS:?the folder of grab_view and compare_pictures}")
 export WINEPREFIX=${VELLO_WINEPREFIX:?a Wine prefix}
-E2E_LAUNCHER=(wine)
+# The game runs under Wine's command interpreter, which ends with the game's own exit
+# code: Wine's launcher itself may be killed by the Wine server once the game's process
+# has ended (seen on a loaded machine), and its status then tells nothing of the game's.
+E2E_LAUNCHER=(wine cmd /v:on /c)
+WINE_COMMAND="Z:${WINE_EXE//\//\\} & exit !ERRORLEVEL!"
+E2E_GAME=$WINE_COMMAND
 WINE_TOP_XID=""
 WINE_BOTTOM_XID=""
 
@@ -50,7 +55,6 @@ trap wine_cleanup EXIT
 # wine_find_views can tell the views' X windows.
 wine_start_game() {
     wine_env trace+x11drv
-    E2E_GAME=$WINE_EXE
     e2e_start_game
     wine_env
 }
@@ -101,8 +105,8 @@ wine_start_standin() {
     E2E_GAME=$(readlink -f "${VELLO_STANDIN:?the stand-in build}")
     e2e_start_game
     E2E_ENV=("${saved_env[@]}")
-    E2E_LAUNCHER=(wine)
-    E2E_GAME=$WINE_EXE
+    E2E_LAUNCHER=(wine cmd /v:on /c)
+    E2E_GAME=$WINE_COMMAND
 }
 
 # Waits until both views show a picture; they are then in $E2E_TMP/top.ppm and
