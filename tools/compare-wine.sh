@@ -27,18 +27,17 @@ set -- "$exe" "$build/data"
 . "$root/tests/wine/wine.sh"
 
 # The peak resident size of the game's own process: the one started, or under Wine
-# the one that its launcher and command interpreter start beneath it.
+# the Windows build's process in this prefix, which Wine starts beneath none of ours.
 peak_memory() {
-    local pids=$E2E_GAME_PID pid
-    while [ -n "$pids" ]; do
-        for pid in $pids; do
-            case $(tr '\0' '\n' <"/proc/$pid/cmdline" | head -1) in
-            *vellomandry | *vellomandry.exe)
-                awk '/VmHWM/ { printf "%.0f MB\n", $2 / 1024 }' "/proc/$pid/status"
-                return ;;
-            esac
-        done
-        pids=$(for pid in $pids; do ps -o pid= --ppid "$pid"; done)
+    local pid
+    for pid in $E2E_GAME_PID $(ps -eo pid=); do
+        case $(tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | head -1) in
+        *vellomandry) [ "$pid" = "$E2E_GAME_PID" ] || continue ;;
+        *vellomandry.exe) tr '\0' '\n' <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" || continue ;;
+        *) continue ;;
+        esac
+        awk '/VmHWM/ { printf "%.0f MB\n", $2 / 1024 }' "/proc/$pid/status"
+        return
     done
     echo "?"
 }
