@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-i686-dev mingw-w64-x86-64-dev
   xvfb xauth xdotool x11-utils imagemagick sox python3
+  wine wine64 libxcomposite-dev
 )
 
 missing=()

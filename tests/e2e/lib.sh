@@ -12,7 +12,8 @@ E2E_XVFB_PID=""
 E2E_GAME_PID=""
 E2E_WINDOW=""
 E2E_STATUS=""
-E2E_AUDIO_CONF=""
+E2E_ENV=(ALSOFT_DRIVERS=null)  # the game's environment, on top of the test's own
+E2E_LAUNCHER=()                # what runs the game's binary: nothing, or Wine
 
 e2e_log() { echo "[$(basename "$0")] $*" >&2; }
 
@@ -20,7 +21,7 @@ e2e_fail() {
     e2e_log "FAIL: $*"
     if [ -s "$E2E_TMP/game.stderr" ]; then
         e2e_log "the game's standard error:"
-        sed 's/^/    /' "$E2E_TMP/game.stderr" >&2
+        tail -n 50 "$E2E_TMP/game.stderr" | sed 's/^/    /' >&2
     fi
     exit 1
 }
@@ -75,19 +76,14 @@ e2e_prepare_folder() {
 # Sound goes to a wave file instead of being discarded (call before e2e_start_game).
 e2e_use_wave_output() {
     local wave=$1
-    E2E_AUDIO_CONF="$E2E_TMP/alsoft.conf"
-    printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$wave" >"$E2E_AUDIO_CONF"
+    printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$wave" >"$E2E_TMP/alsoft.conf"
+    E2E_ENV=(-u ALSOFT_DRIVERS ALSOFT_CONF="$E2E_TMP/alsoft.conf")
 }
 
 # Starts the game in the background in $E2E_RUN.
 e2e_start_game() {
-    if [ -n "$E2E_AUDIO_CONF" ]; then
-        (cd "$E2E_RUN" && exec env -u ALSOFT_DRIVERS ALSOFT_CONF="$E2E_AUDIO_CONF" "$E2E_GAME" \
-            >"$E2E_TMP/game.stdout" 2>"$E2E_TMP/game.stderr") &
-    else
-        (cd "$E2E_RUN" && exec env ALSOFT_DRIVERS=null "$E2E_GAME" \
-            >"$E2E_TMP/game.stdout" 2>"$E2E_TMP/game.stderr") &
-    fi
+    (cd "$E2E_RUN" && exec env "${E2E_ENV[@]}" "${E2E_LAUNCHER[@]}" "$E2E_GAME" \
+        >"$E2E_TMP/game.stdout" 2>"$E2E_TMP/game.stderr") &
     E2E_GAME_PID=$!
 }
 
