@@ -2,8 +2,8 @@
 # Installs what is missing, builds the Linux game and both Windows executables,
 # and runs every test: unit, stand-in and end-to-end, the 64-bit Windows build's on
 # Wine (so it is built first), then all but Wine's again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzz target
-# for a short while and over every file that broke a loader before.
+# UndefinedBehaviorSanitizer, then each fuzz target for a short while and over every
+# file that broke a loader before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
