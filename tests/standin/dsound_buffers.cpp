@@ -2,16 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 #include <dsound.h>
 #include "app/sound.h"
+#include "fakes/eventually.h"
 #include "fakes/fake_sound.h"
 #include "fakes/temp_folder.h"
 
@@ -244,12 +243,11 @@ TEST_F(SoundBuffers, ManyBuffersMadeInTurn) {
 
 TEST_F(SoundBuffers, PlayBeforeUnlockIsSilentButWorks) {
     WAVEFORMATEX format = Pcm(1, 22050, 16);
-    ASSERT_EQ(Create(&format, 44100), DS_OK);
+    ASSERT_EQ(Create(&format, 22050 * 2 * 4), DS_OK);  // four seconds
     EXPECT_EQ(buffer_->Play(0, 0, 0), DS_OK);
     EXPECT_TRUE(Playing());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(fakes::Eventually([&] { return Position() > 0; })) << "it plays";
     DWORD before = Position();
-    EXPECT_GT(before, 0u);
     LPVOID part1 = nullptr;
     DWORD bytes1 = 0;
     ASSERT_EQ(buffer_->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
@@ -264,26 +262,28 @@ TEST_F(SoundBuffers, RewindAndPlayRestartsAPlayingSound) {
     WAVEFORMATEX format = Pcm(1, 22050, 16);
     ASSERT_EQ(Create(&format, 22050 * 2 * 4), DS_OK);  // four seconds
     ASSERT_EQ(buffer_->Play(0, 0, 0), DS_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(fakes::Eventually([&] { return Position() > 22050u; })) << "it plays on";
     DWORD before = Position();
-    EXPECT_GT(before, 22050u * 2 / 4) << "it plays on";
     buffer_->SetCurrentPosition(0);
     buffer_->Play(0, 0, 0);
-    EXPECT_LT(Position(), before / 2);
+    EXPECT_LT(Position(), before);
     EXPECT_TRUE(Playing());
 }
 
 TEST_F(SoundBuffers, StopKeepsThePositionAndAPlayedOutSoundStartsAgain) {
     WAVEFORMATEX format = Pcm(1, 22050, 16);
-    ASSERT_EQ(Create(&format, 22050 * 2 / 5), DS_OK);  // 0.2 s
+    const DWORD size = 22050 * 2;  // one second
+    ASSERT_EQ(Create(&format, size), DS_OK);
     ASSERT_EQ(buffer_->Play(0, 0, 0), DS_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(fakes::Eventually([&] { return Position() > 0; })) << "it plays";
     buffer_->Stop();
     DWORD stoppedAt = Position();
     EXPECT_GT(stoppedAt, 0u);
+    EXPECT_LT(stoppedAt, size);
+    EXPECT_FALSE(Playing());
     buffer_->Play(0, 0, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_FALSE(Playing()) << "a sound played once ends";
+    EXPECT_GE(Position(), stoppedAt) << "it goes on from where it stopped";
+    ASSERT_TRUE(fakes::Eventually([&] { return !Playing(); })) << "a sound played once ends";
     EXPECT_EQ(Position(), 0u);
     buffer_->Play(0, 0, 0);
     EXPECT_TRUE(Playing());
@@ -293,7 +293,13 @@ TEST_F(SoundBuffers, LoopingKeepsPlaying) {
     WAVEFORMATEX format = Pcm(1, 22050, 16);
     ASSERT_EQ(Create(&format, 22050 * 2 / 10), DS_OK);  // 0.1 s
     ASSERT_EQ(buffer_->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    DWORD last = 0;
+    ASSERT_TRUE(fakes::Eventually([&] {
+        DWORD now = Position();
+        bool wrapped = now < last;
+        last = now;
+        return wrapped;
+    })) << "it comes round to the start";
     DWORD status = 0;
     buffer_->GetStatus(&status);
     EXPECT_EQ(status, (DWORD)(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING));

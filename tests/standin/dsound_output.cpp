@@ -2,16 +2,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <dsound.h>
+#include "fakes/eventually.h"
 
 namespace {
 
@@ -34,8 +33,6 @@ struct WaveOutputConfig {
         setenv("ALSOFT_CONF", config.c_str(), 1);
     }
 } g_WaveOutputConfig;
-
-void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 // The output file's samples, each channel in [-1, 1].
 struct Output {
@@ -61,6 +58,23 @@ Output ReadOutput() {
         out.right.push_back((int16_t)(bytes[at + 2] | bytes[at + 3] << 8) / 32768.0);
     }
     return out;
+}
+
+size_t FirstSound(const std::vector<double>& s) {
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::fabs(s[i]) > 0.01) return i;
+    return s.size();
+}
+
+// Frames written since the first sound on either channel; 0 before it.
+size_t PlayedFrames() {
+    Output out = ReadOutput();
+    size_t start = std::min(FirstSound(out.left), FirstSound(out.right));
+    return start < out.left.size() ? out.left.size() - start : 0;
+}
+
+bool PlayedFor(double seconds) {
+    return fakes::Eventually([&] { return PlayedFrames() >= (size_t)(seconds * kRate); });
 }
 
 // Runs `play` on a fresh sound system and returns what came out.
@@ -139,19 +153,13 @@ double Strength(const std::vector<double>& s, size_t from, size_t to, double fre
     return 2 * std::hypot(re, im) / (to - from);
 }
 
-size_t FirstSound(const std::vector<double>& s) {
-    for (size_t i = 0; i < s.size(); ++i)
-        if (std::fabs(s[i]) > 0.01) return i;
-    return s.size();
-}
-
 TEST(SoundOutput, PlayedSamplesReachTheOutput) {
     std::vector<double> out = Capture([](LPDIRECTSOUND system) {
         LPDIRECTSOUNDBUFFER tone = Tone(system, 440, 0.5, 0.5);
         ASSERT_NE(tone, nullptr);
         tone->SetCurrentPosition(0);
         tone->Play(0, 0, 0);
-        Sleep(800);
+        EXPECT_TRUE(PlayedFor(0.7));
         tone->Release();
     });
     size_t start = FirstSound(out);
@@ -167,7 +175,7 @@ TEST(SoundOutput, LoopingKeepsPlaying) {
         LPDIRECTSOUNDBUFFER tone = Tone(system, 441, 0.1, 0.5);
         ASSERT_NE(tone, nullptr);
         tone->Play(0, 0, DSBPLAY_LOOPING);
-        Sleep(900);
+        EXPECT_TRUE(PlayedFor(0.7));
         tone->Release();
     });
     size_t start = FirstSound(out);
@@ -180,9 +188,10 @@ TEST(SoundOutput, StopSilences) {
         LPDIRECTSOUNDBUFFER tone = Tone(system, 441, 0.1, 0.5);
         ASSERT_NE(tone, nullptr);
         tone->Play(0, 0, DSBPLAY_LOOPING);
-        Sleep(300);
+        EXPECT_TRUE(PlayedFor(0.1));
+        size_t stoppedAt = PlayedFrames();
         tone->Stop();
-        Sleep(400);
+        EXPECT_TRUE(fakes::Eventually([&] { return PlayedFrames() >= stoppedAt + kRate / 2; }));
         tone->Release();
     });
     size_t start = FirstSound(out);
@@ -201,7 +210,7 @@ TEST(SoundOutput, SixSoundsAtOnce) {
             ASSERT_NE(tones[i], nullptr);
         }
         for (LPDIRECTSOUNDBUFFER tone : tones) tone->Play(0, 0, 0);
-        Sleep(700);
+        EXPECT_TRUE(PlayedFor(0.5));
         for (LPDIRECTSOUNDBUFFER tone : tones) tone->Release();
     });
     size_t start = FirstSound(out);
@@ -233,7 +242,7 @@ TEST_P(SoundLevels, EachChannelAtTheBuffersOwnLevel) {
         LPDIRECTSOUNDBUFFER tone = Filled(system, c.channels, c.bits, kRate / 2, wave);
         ASSERT_NE(tone, nullptr);
         tone->Play(0, 0, 0);
-        Sleep(700);
+        EXPECT_TRUE(PlayedFor(0.4));
         tone->Release();
     });
     size_t start = std::min(FirstSound(out.left), FirstSound(out.right));
@@ -278,7 +287,7 @@ TEST_P(SoundPositions, PlayStartsAtThePositionSet) {
         ASSERT_NE(halves, nullptr);
         halves->SetCurrentPosition(c.fromHalf ? frames / 2 * c.channels * c.bits / 8 : 0);
         halves->Play(0, 0, 0);
-        Sleep(900);
+        EXPECT_TRUE(PlayedFor(0.55));
         halves->Release();
     });
     size_t start = FirstSound(out.left);
