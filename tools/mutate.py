@@ -393,7 +393,7 @@ def sample_per_operator(planned, per_operator):
     """At most per_operator mutants of each operator, evenly spaced, in file order."""
     by_operator = {}
     for index, mutant in enumerate(planned):
-        by_operator.setdefault(mutant[1].split()[0], []).append(index)
+        by_operator.setdefault(re.sub(r" of \S+$", "", mutant[1]), []).append(index)
     kept = set()
     for indices in by_operator.values():
         step = max(1.0, len(indices) / per_operator)
