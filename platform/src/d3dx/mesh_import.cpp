@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <d3dx9core.h>
+#include <d3dx9mesh.h>
 #include "com/report.h"
 
 namespace standin {
@@ -189,7 +190,8 @@ HRESULT ImportXFile(const char* fileName, ImportedMesh* out) {
     std::string why;
     if (!ReadFile(fileName, &bytes, &why)) return Refuse(fileName, why, E_FAIL);
     XScene scene;
-    scene.cost.perMaterial = sizeof(ImportedMaterial) + sizeof(uint32_t);
+    // A material is kept, starts a subset, and has its entry in the buffer the loader hands back.
+    scene.cost.perMaterial = sizeof(ImportedMaterial) + sizeof(uint32_t) + sizeof(D3DXMATERIAL);
     scene.cost.perCorner = kMostVertexMapBytesPerCorner;
     scene.cost.perTriangle = 3 * sizeof(uint32_t);
     if (!ReadXScene(bytes, &scene, &why)) return Refuse(fileName, why, D3DXERR_INVALIDDATA);

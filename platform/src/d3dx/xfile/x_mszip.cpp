@@ -67,12 +67,12 @@ bool MsZipBody::InflateNext() {
     size_t before = body_.size();
     size_t history = before < kHistory ? before : kHistory;
     bool ok = inflateReset(&z_) == Z_OK &&
-              (history == 0 || inflateSetDictionary(&z_, body_.data() + before - history, uInt(history)) == Z_OK);
+              (history == 0 || inflateSetDictionary(&z_, begin() + before - history, uInt(history)) == Z_OK);
     if (ok) {
         body_.resize(before + size);
         z_.next_in = const_cast<Bytef*>(data);
         z_.avail_in = uInt(packed);
-        z_.next_out = body_.data() + before;
+        z_.next_out = &body_.data()->byte + before;
         z_.avail_out = uInt(size);
         int status = inflate(&z_, Z_SYNC_FLUSH);
         ok = z_.avail_out == 0 && (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR);

@@ -24,13 +24,17 @@ public:
     // The next block onto the end of what is ready; false at the body's end or
     // when the block does not inflate (why() then says so).
     bool InflateNext();
-    const uint8_t* begin() const { return body_.data(); }
-    const uint8_t* ready() const { return body_.data() + body_.size(); }
-    const uint8_t* end() const { return body_.data() + total_; }
+    const uint8_t* begin() const { return &body_.data()->byte; }
+    const uint8_t* ready() const { return begin() + body_.size(); }
+    const uint8_t* end() const { return begin() + total_; }
     const std::string& why() const { return why_; }
 
 private:
-    BudgetVector<uint8_t> body_;
+    struct Inflated {
+        uint8_t byte;
+        Inflated() {}  // left for the inflater to write, not zeroed first
+    };
+    BudgetVector<Inflated> body_;
     size_t total_ = 0;
     const uint8_t* next_ = nullptr;  // the next block's header
     const uint8_t* packedEnd_ = nullptr;
