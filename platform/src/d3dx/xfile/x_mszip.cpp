@@ -72,7 +72,7 @@ bool MsZipBody::InflateNext() {
         body_.resize(before + size);
         z_.next_in = const_cast<Bytef*>(data);
         z_.avail_in = uInt(packed);
-        z_.next_out = &body_.data()->byte + before;
+        z_.next_out = reinterpret_cast<Bytef*>(body_.data()) + before;
         z_.avail_out = uInt(size);
         int status = inflate(&z_, Z_SYNC_FLUSH);
         ok = z_.avail_out == 0 && (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR);

@@ -24,7 +24,7 @@ public:
     // The next block onto the end of what is ready; false at the body's end or
     // when the block does not inflate (why() then says so).
     bool InflateNext();
-    const uint8_t* begin() const { return &body_.data()->byte; }
+    const uint8_t* begin() const { return reinterpret_cast<const uint8_t*>(body_.data()); }
     const uint8_t* ready() const { return begin() + body_.size(); }
     const uint8_t* end() const { return begin() + total_; }
     const std::string& why() const { return why_; }

@@ -244,23 +244,24 @@ bool XObjectReader::ReadVectors(BudgetVector<std::array<float, 3>>* vectors, con
 }
 
 // A count of faces, then each face's count of corners and its indices, each
-// below `limit`, into the list of `what`.
-// With `merged`, each corner's cost in the merge is counted as it is read.
+// below `limit`, into the list of `what`. With `merged` (the mesh's own faces,
+// not its normals'), each corner's cost in the merge is counted as it is read.
 bool XObjectReader::ReadFaces(const char* face, uint32_t limit, const char* what, BudgetVector<uint32_t>* sizes,
                               BudgetVector<uint32_t>* corners, bool merged) {
-    const uint64_t kCountEvery = 4096;  // corners between counts, so that counting costs nothing in a game mesh
+    const uint32_t kCountEvery = 4096;  // corners between counts, so that counting costs nothing in a game mesh
     const uint64_t corner = merged ? scene_->cost.perCorner : 0, triangle = merged ? scene_->cost.perTriangle : 0;
     uint32_t faces = 0;
     if (!ReadCount(&faces, 1, "faces")) return false;
     sizes->resize(faces);
-    uint64_t uncounted = 0;
+    uint64_t uncounted = 0;  // the merge's cost of the corners read since the last count
+    uint32_t sinceCount = 0;
     for (uint32_t f = 0; f < faces; ++f) {
         if (!ReadCount(&(*sizes)[f], 1, "corners of a face")) return false;
         for (uint32_t k = 0; k < (*sizes)[f]; ++k) {
-            uncounted += corner + (k >= 2 ? triangle : 0);
-            if (uncounted >= kCountEvery * corner && uncounted > 0) {
+            uncounted += corner + (k >= 2 ? triangle : 0);  // from its third corner on, each makes a triangle
+            if (++sinceCount == kCountEvery) {
                 CountMerge(uncounted);
-                uncounted = 0;
+                uncounted = sinceCount = 0;
             }
             uint32_t index = 0;
             if (!ReadInteger(&index, "a face's corner")) return false;
