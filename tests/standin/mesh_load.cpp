@@ -66,6 +66,9 @@ std::vector<uint8_t> BinaryPlate() { return meshtest::XBinaryFile(PlateFile()); 
 std::vector<uint8_t> DoubleBinaryPlate() { return meshtest::XBinaryFile(PlateFile(), 8); }
 std::vector<uint8_t> CompressedBinaryPlate() { return meshtest::XCompressed(BinaryPlate()); }
 std::vector<uint8_t> CompressedTextPlate() { return meshtest::XCompressed(TextPlate()); }
+// Blocks of 7 bytes: names, numbers, strings and binary lists all run on from one block into the next.
+std::vector<uint8_t> SmallBlocksBinaryPlate() { return meshtest::XCompressed(BinaryPlate(), 7); }
+std::vector<uint8_t> SmallBlocksTextPlate() { return meshtest::XCompressed(TextPlate(), 7); }
 
 class EveryForm : public ::testing::TestWithParam<FormatCase> {};
 
@@ -112,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, EveryForm,
                          ::testing::Values(FormatCase{"text", TextPlate}, FormatCase{"binary", BinaryPlate},
                                            FormatCase{"binary64", DoubleBinaryPlate},
                                            FormatCase{"bzip", CompressedBinaryPlate},
-                                           FormatCase{"tzip", CompressedTextPlate}),
+                                           FormatCase{"tzip", CompressedTextPlate},
+                                           FormatCase{"bzip_small_blocks", SmallBlocksBinaryPlate},
+                                           FormatCase{"tzip_small_blocks", SmallBlocksTextPlate}),
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
 
 TEST(MeshFrames, MeshesMergeUnderTheirFrameTransformsWithTheirMaterialsInFileOrder) {

@@ -74,6 +74,27 @@ TEST_F(MeshFile, AMeshWithoutAListIsOnePlainGreySubset) {
     EXPECT_EQ(l.Triangles(0), 1u);
 }
 
+// A mesh with nothing to draw still brings its grey subset in its place, and
+// having no colours, takes them from the meshes that have.
+TEST_F(MeshFile, AMeshWithoutFacesKeepsItsSubsetInFileOrder) {
+    const std::string coloured = std::string("Mesh { ") + kTriangle +
+                                 " MeshVertexColors { 1; 0;1.0;0.0;0.0;1.0;;; }"
+                                 " MeshMaterialList { 1; 1; 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } } }\n";
+    LoadFile("faceless.x", Bytes("xof 0303txt 0032\n" + coloured + "Mesh { 0; 0; }\nMesh { 1; 0;0;0;; 0; }\n" + coloured));
+    ASSERT_EQ(l.result, D3D_OK);
+    ASSERT_EQ(l.materialCount, 4u);
+    for (DWORD s : {0u, 3u}) {
+        EXPECT_FLOAT_EQ(l.Material(s)->MatD3D.Diffuse.r, 1.0f);
+        EXPECT_EQ(l.Triangles(s), 1u);
+    }
+    for (DWORD s : {1u, 2u}) {
+        EXPECT_FLOAT_EQ(l.Material(s)->MatD3D.Diffuse.r, 0.5f);
+        EXPECT_EQ(l.Triangles(s), 0u);
+    }
+    EXPECT_EQ(l.data->parts, 0u);
+    EXPECT_EQ(l.Corner(3, 0, 0).diffuse, 0xFFFFFFFFu);
+}
+
 TEST_F(MeshFile, WholeNumberMatricesAreMatrices) {
     const char text[] =
         "xof 0303txt 0032\nFrame F {\n FrameTransformMatrix {\n  1,0,0,0,0,1,0,0,0,0,1,0,10,0,-3,1;;\n }\n"

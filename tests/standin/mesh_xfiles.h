@@ -155,7 +155,9 @@ inline std::vector<uint8_t> XBinaryFile(const std::vector<XFrame>& frames, unsig
     return out.bytes;
 }
 
-inline std::vector<uint8_t> XCompressed(const std::vector<uint8_t>& file) { return fakes::MsZipFile(file); }
+inline std::vector<uint8_t> XCompressed(const std::vector<uint8_t>& file, size_t blockSize = 32768) {
+    return fakes::MsZipFile(file, blockSize);
+}
 
 // What D3DXLoadMeshFromXA gave, released at the end.
 struct Loaded {

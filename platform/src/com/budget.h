@@ -38,6 +38,17 @@ public:
         return true;
     }
 
+    // False, holding what it held, when the bytes more cannot be had.
+    bool Grow(uint64_t more) {
+        if (!ReserveBytes(more)) return false;
+        bytes_ += more;
+        return true;
+    }
+    void Clear() {
+        ReleaseBytes(bytes_);
+        bytes_ = 0;
+    }
+
 private:
     uint64_t bytes_ = 0;
 };

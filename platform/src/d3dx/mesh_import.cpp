@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <d3dx9core.h>
+#include <d3dx9mesh.h>
 #include "com/report.h"
 
 namespace standin {
@@ -152,6 +153,14 @@ void AddMesh(Builder& b, const XMeshData& mesh, uint32_t materials) {
     }
 }
 
+// Each a grey subset without faces.
+void AddPlainMeshes(ImportedMesh* out, uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i) {
+        out->materials.push_back(DefaultMaterial());
+        out->subsetFirst.push_back(uint32_t(out->indices.size() / 3));
+    }
+}
+
 HRESULT Refuse(const char* fileName, const std::string& why, HRESULT result) {
     Report("D3DXLoadMeshFromXA: %s: %s", fileName, why.c_str());
     return result;
@@ -181,19 +190,25 @@ HRESULT ImportXFile(const char* fileName, ImportedMesh* out) {
     std::string why;
     if (!ReadFile(fileName, &bytes, &why)) return Refuse(fileName, why, E_FAIL);
     XScene scene;
+    // A material is kept, starts a subset, and has its entry in the buffer the loader hands back.
+    scene.cost.perMaterial = sizeof(ImportedMaterial) + sizeof(uint32_t) + sizeof(D3DXMATERIAL);
+    scene.cost.perCorner = kMostVertexMapBytesPerCorner;
+    scene.cost.perTriangle = 3 * sizeof(uint32_t);
     if (!ReadXScene(bytes, &scene, &why)) return Refuse(fileName, why, D3DXERR_INVALIDDATA);
-    if (scene.meshes.empty()) return Refuse(fileName, "the file holds no mesh", D3DXERR_INVALIDDATA);
+    if (scene.meshes.empty() && scene.plainAfter == 0) return Refuse(fileName, "the file holds no mesh", D3DXERR_INVALIDDATA);
     bytes = BudgetVector<uint8_t>();
 
     // What the mesh will hold is had before it is built, so that a mesh larger
-    // than memory is refused before it is made.
+    // than memory is refused before it is made; the reader held it until now.
+    scene.merge.Clear();
     *out = ImportedMesh();
     Builder b;
     b.out = out;
-    b.colours = true;
-    size_t corners = 0, triangles = 0, materials = 0;
+    b.colours = scene.plainAfter == 0;
+    size_t corners = 0, triangles = 0, materials = scene.plainAfter;
     for (const XMeshData& mesh : scene.meshes) {
-        b.colours = b.colours && !mesh.colours.empty();
+        b.colours = b.colours && !mesh.colours.empty() && mesh.plainBefore == 0;
+        materials += mesh.plainBefore;
         if (!mesh.normalCorners.empty()) out->parts |= MESH_HAS_NORMAL;
         if (!mesh.texcoords.empty()) out->parts |= MESH_HAS_TEXCOORD;
         materials += mesh.materials.empty() ? 1 : mesh.materials.size();
@@ -208,10 +223,12 @@ HRESULT ImportXFile(const char* fileName, ImportedMesh* out) {
     if (!vertexMap.Hold(kMostVertexMapBytesPerCorner * corners)) throw std::bad_alloc();
     b.known.reserve(corners);
     for (const XMeshData& mesh : scene.meshes) {
+        AddPlainMeshes(out, mesh.plainBefore);
         if (mesh.materials.empty()) out->materials.push_back(DefaultMaterial());
-        else out->materials.insert(out->materials.end(), mesh.materials.begin(), mesh.materials.end());
+        for (uint32_t m : mesh.materials) out->materials.push_back(scene.materials[m]);
         AddMesh(b, mesh, mesh.materials.empty() ? 1 : uint32_t(mesh.materials.size()));
     }
+    AddPlainMeshes(out, scene.plainAfter);
     out->subsetFirst.push_back(static_cast<uint32_t>(out->indices.size() / 3));
     if (out->indices.empty()) return Refuse(fileName, "the file holds no faces", D3DXERR_INVALIDDATA);
     return D3D_OK;

@@ -27,14 +27,18 @@ float NarrowDouble(double d) {
 }  // namespace
 
 bool XBinaryTokenizer::Take(size_t count, const uint8_t** bytes) {
-    if (size_t(end_ - at_) < count) return false;
+    if (!body_->Reach(at_, count)) return false;
     *bytes = at_;
     at_ += count;
     return true;
 }
 
-bool XBinaryTokenizer::NextInList(XToken* token) {
+bool XBinaryTokenizer::NextInList(XToken* token, std::string* why) {
     const uint8_t* p = at_;
+    if (!body_->Reach(at_, !floatList_ ? 4 : floatBytes_)) {
+        *why = body_->Damage();
+        return false;
+    }
     --listLeft_;
     token->kind = XT_NUMBER;
     if (!floatList_) {
@@ -59,11 +63,14 @@ bool XBinaryTokenizer::NextInList(XToken* token) {
 bool XBinaryTokenizer::Next(XToken* token, std::string* why) {
     *token = XToken();
     tokenAt_ = at_;
-    if (listLeft_ > 0) return NextInList(token);
-    if (at_ == end_) return true;
+    if (listLeft_ > 0) return NextInList(token, why);
+    if (!body_->Reach(at_, 1)) {
+        *why = body_->Damage();
+        return why->empty();
+    }
     const uint8_t* p = nullptr;
     if (!Take(2, &p)) {
-        *why = "the file ends inside a token";
+        *why = body_->Damage().empty() ? "the file ends inside a token" : body_->Damage();
         return false;
     }
     uint16_t code = Word(p);
@@ -77,9 +84,9 @@ bool XBinaryTokenizer::Next(XToken* token, std::string* why) {
         token->text = reinterpret_cast<const char*>(p);
         token->length = length;
         // A string ends with its separator; some writers make it 32 bits wide.
-        if (code == TOKEN_STRING && end_ - at_ >= 2 && (Word(at_) == TOKEN_SEMICOLON || Word(at_) == TOKEN_COMMA)) {
+        if (code == TOKEN_STRING && body_->Reach(at_, 2) && (Word(at_) == TOKEN_SEMICOLON || Word(at_) == TOKEN_COMMA)) {
             at_ += 2;
-            if (end_ - at_ >= 2 && Word(at_) == 0) at_ += 2;
+            if (body_->Reach(at_, 2) && Word(at_) == 0) at_ += 2;
         }
         return true;
     }
@@ -100,7 +107,7 @@ bool XBinaryTokenizer::Next(XToken* token, std::string* why) {
         uint32_t count = Dword(p);
         floatList_ = code == TOKEN_FLOAT_LIST;
         uint64_t bytes = uint64_t(count) * (floatList_ ? floatBytes_ : 4);
-        if (bytes > uint64_t(end_ - at_)) {
+        if (bytes > uint64_t(body_->end - at_)) {
             *why = "a list of " + std::to_string(count) + " numbers runs past the end of the file";
             return false;
         }
@@ -109,7 +116,7 @@ bool XBinaryTokenizer::Next(XToken* token, std::string* why) {
             token->kind = XT_SEPARATOR;  // an empty list holds nothing
             return true;
         }
-        return NextInList(token);
+        return NextInList(token, why);
     }
     case TOKEN_OBRACE: token->kind = XT_OPEN; return true;
     case TOKEN_CBRACE: token->kind = XT_CLOSE; return true;
@@ -124,13 +131,13 @@ bool XBinaryTokenizer::Next(XToken* token, std::string* why) {
         *why = "unknown token " + std::to_string(code);
         return false;
     }
-    *why = "the file ends inside a token";
+    *why = body_->Damage().empty() ? "the file ends inside a token" : body_->Damage();
     return false;
 }
 
 // What remains of the current list, then a number per 4 bytes at the most.
-uint64_t XBinaryTokenizer::MaxNumbersLeft() const { return listLeft_ + uint64_t(end_ - at_) / 4; }
+uint64_t XBinaryTokenizer::MaxNumbersLeft() const { return listLeft_ + uint64_t(body_->end - at_) / 4; }
 
-std::string XBinaryTokenizer::Where() const { return "byte " + std::to_string(16 + (tokenAt_ - begin_)); }
+std::string XBinaryTokenizer::Where() const { return "byte " + std::to_string(16 + (tokenAt_ - body_->begin)); }
 
 }  // namespace standin

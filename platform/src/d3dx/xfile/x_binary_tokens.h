@@ -3,24 +3,23 @@
 // or float list come out one token each. Floats are 4 or 8 bytes wide, as the
 // header says.
 #pragma once
+#include "d3dx/xfile/x_mszip.h"
 #include "d3dx/xfile/x_tokens.h"
 
 namespace standin {
 
 class XBinaryTokenizer : public XTokenizer {
 public:
-    XBinaryTokenizer(const uint8_t* begin, const uint8_t* end, unsigned floatBytes)
-        : begin_(begin), at_(begin), end_(end), floatBytes_(floatBytes) {}
+    XBinaryTokenizer(XBody* body, unsigned floatBytes) : body_(body), at_(body->begin), floatBytes_(floatBytes) {}
     bool Next(XToken* token, std::string* why) override;
     uint64_t MaxNumbersLeft() const override;
     std::string Where() const override;
 
 private:
     bool Take(size_t count, const uint8_t** bytes);
-    bool NextInList(XToken* token);
-    const uint8_t* begin_;
+    bool NextInList(XToken* token, std::string* why);
+    XBody* body_;
     const uint8_t* at_;
-    const uint8_t* end_;
     const uint8_t* tokenAt_ = nullptr;
     unsigned floatBytes_;
     uint32_t listLeft_ = 0;  // numbers still to come from the current list

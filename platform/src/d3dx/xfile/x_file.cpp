@@ -26,16 +26,18 @@ bool ReadXScene(const BudgetVector<uint8_t>& file, XScene* scene, std::string* w
         *why = "unknown float size \"" + std::string(header + 12, 4) + "\"";
         return false;
     }
-    const uint8_t* begin = file.data() + 16;
-    const uint8_t* end = file.data() + file.size();
-    BudgetVector<uint8_t> inflated;
+    XBody body;
+    body.begin = file.data() + 16;
+    body.ready = body.end = file.data() + file.size();
+    MsZipBody packed;
     if (packedText || packedBinary) {
-        if (!InflateMsZip(begin, end, &inflated, why)) return false;
-        begin = inflated.data();
-        end = inflated.data() + inflated.size();
+        if (!packed.Open(body.begin, body.end, why)) return false;
+        body.begin = body.ready = packed.begin();
+        body.end = packed.end();
+        body.packed = &packed;
     }
-    XTextTokenizer textTokens(reinterpret_cast<const char*>(begin), reinterpret_cast<const char*>(end));
-    XBinaryTokenizer binaryTokens(begin, end, floatBytes);
+    XTextTokenizer textTokens(&body);
+    XBinaryTokenizer binaryTokens(&body, floatBytes);
     XTokenizer* tokens = text || packedText ? static_cast<XTokenizer*>(&textTokens) : &binaryTokens;
     XObjectReader reader(tokens, scene);
     if (reader.ReadAll()) return true;

@@ -1,7 +1,5 @@
 #include "d3dx/xfile/x_mszip.h"
 
-#include <zlib.h>
-
 namespace standin {
 namespace {
 
@@ -9,84 +7,82 @@ const size_t kHistory = 32768;        // what deflate may refer back to
 const size_t kMostPerByte = 1032;     // deflate's greatest ratio of inflated to packed bytes
 const size_t kMostInflated = 256u << 20;
 
-struct Inflater {
-    z_stream z = {};
-    bool ready = false;
-    ~Inflater() {
-        if (ready) inflateEnd(&z);
-    }
-};
-
 uint16_t Word(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-// One block into its declared place at the end of *body, the inflated bytes
-// before it as the history it refers to.
-bool InflateBlock(z_stream* z, const uint8_t* packed, size_t packedSize, size_t size, BudgetVector<uint8_t>* body) {
-    if (inflateReset(z) != Z_OK) return false;
-    size_t before = body->size();
-    size_t history = before < kHistory ? before : kHistory;
-    if (history > 0 && inflateSetDictionary(z, body->data() + before - history, uInt(history)) != Z_OK) return false;
-    body->resize(before + size);
-    z->next_in = const_cast<Bytef*>(packed);
-    z->avail_in = uInt(packedSize);
-    z->next_out = body->data() + before;
-    z->avail_out = uInt(size);
-    int status = inflate(z, Z_SYNC_FLUSH);
-    bool whole = z->avail_out == 0 && (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR);
-    return whole;
-}
-
-// The blocks from `at`, each header checked; with an inflater, each inflated
-// onto the end of *body. *total: their inflated bytes.
-bool WalkBlocks(const uint8_t* at, const uint8_t* end, z_stream* z, BudgetVector<uint8_t>* body, size_t* total,
-                std::string* why) {
-    *total = 0;
-    while (at < end) {
-        if (end - at < 6 || at[4] != 'C' || at[5] != 'K' || Word(at + 2) < 2) {
-            *why = "a compressed block has no valid \"CK\" header";
-            return false;
-        }
-        size_t size = Word(at), packed = size_t(Word(at + 2)) - 2;
-        at += 6;
-        if (size_t(end - at) < packed) {
-            *why = "a compressed block runs past the end of the file";
-            return false;
-        }
-        if (size > packed * kMostPerByte + 258 || *total + size > kMostInflated) {
-            *why = "a compressed block declares more than it can hold";
-            return false;
-        }
-        if (z && !InflateBlock(z, at, packed, size, body)) {
-            *why = "a compressed block does not inflate to its declared size";
-            return false;
-        }
-        *total += size;
-        at += packed;
+// One block's header at `at`: its inflated and packed sizes, checked.
+bool BlockHeader(const uint8_t* at, const uint8_t* end, size_t total, size_t* size, size_t* packed, std::string* why) {
+    if (end - at < 6 || at[4] != 'C' || at[5] != 'K' || Word(at + 2) < 2) {
+        *why = "a compressed block has no valid \"CK\" header";
+        return false;
+    }
+    *size = Word(at);
+    *packed = size_t(Word(at + 2)) - 2;
+    if (size_t(end - at - 6) < *packed) {
+        *why = "a compressed block runs past the end of the file";
+        return false;
+    }
+    if (*size > *packed * kMostPerByte + 258 || total + *size > kMostInflated) {
+        *why = "a compressed block declares more than it can hold";
+        return false;
     }
     return true;
 }
 
 }  // namespace
 
+MsZipBody::~MsZipBody() {
+    if (ready_) inflateEnd(&z_);
+}
+
 // The blocks' sizes are summed first, so that the body is had at once and
-// never moved as it grows.
-bool InflateMsZip(const uint8_t* begin, const uint8_t* end, BudgetVector<uint8_t>* body, std::string* why) {
-    body->clear();
+// never moves as it grows: what the tokenizer holds of it stays in place.
+bool MsZipBody::Open(const uint8_t* begin, const uint8_t* end, std::string* why) {
     if (end - begin < 4) {
         *why = "the compressed file has no size";
         return false;
     }
-    const uint8_t* at = begin + 4;  // the inflated size is not needed: each block gives its own
-    size_t total = 0;
-    if (!WalkBlocks(at, end, nullptr, body, &total, why)) return false;
-    body->reserve(total);
-    Inflater inflater;
-    inflater.ready = inflateInit2(&inflater.z, -15) == Z_OK;
-    if (!inflater.ready) {
-        *why = "the inflater cannot start";
+    next_ = begin + 4;  // the inflated size is not needed: each block gives its own
+    packedEnd_ = end;
+    total_ = 0;
+    for (const uint8_t* at = next_; at < end;) {
+        size_t size = 0, packed = 0;
+        if (!BlockHeader(at, end, total_, &size, &packed, why)) return false;
+        total_ += size;
+        at += 6 + packed;
+    }
+    body_.reserve(total_);
+    ready_ = inflateInit2(&z_, -15) == Z_OK;
+    if (!ready_) *why = "the inflater cannot start";
+    return ready_;
+}
+
+// The block into its declared place at the end of the body, the inflated bytes
+// before it as the history it refers to.
+bool MsZipBody::InflateNext() {
+    if (next_ >= packedEnd_ || !why_.empty()) return false;
+    size_t size = 0, packed = 0;
+    BlockHeader(next_, packedEnd_, 0, &size, &packed, &why_);  // checked when opened
+    const uint8_t* data = next_ + 6;
+    next_ = data + packed;
+    size_t before = body_.size();
+    size_t history = before < kHistory ? before : kHistory;
+    bool ok = inflateReset(&z_) == Z_OK &&
+              (history == 0 || inflateSetDictionary(&z_, begin() + before - history, uInt(history)) == Z_OK);
+    if (ok) {
+        body_.resize(before + size);
+        z_.next_in = const_cast<Bytef*>(data);
+        z_.avail_in = uInt(packed);
+        z_.next_out = reinterpret_cast<Bytef*>(body_.data()) + before;
+        z_.avail_out = uInt(size);
+        int status = inflate(&z_, Z_SYNC_FLUSH);
+        ok = z_.avail_out == 0 && (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR);
+    }
+    if (!ok) {
+        why_ = "a compressed block does not inflate to its declared size";
+        body_.resize(before);
         return false;
     }
-    return WalkBlocks(at, end, &inflater.z, body, &total, why);
+    return size > 0 || InflateNext();
 }
 
 }  // namespace standin

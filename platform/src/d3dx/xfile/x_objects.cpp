@@ -176,11 +176,20 @@ int NoChild(const XToken&) { return 0; }
 bool NoReference(const std::string&) { return true; }
 }  // namespace
 
+// The merge's cost is held by the scene as the file is read: past the budget,
+// reading stops as running out of memory does.
+void XObjectReader::CountMerge(uint64_t bytes) {
+    if (!scene_->merge.Grow(bytes)) throw std::bad_alloc();
+}
+
 bool XObjectReader::ReadAll() {
     XToken token;
     for (;;) {
         if (!Take(&token)) return false;
-        if (token.kind == XT_END) return true;
+        if (token.kind == XT_END) {
+            scene_->plainAfter = plain_;
+            return true;
+        }
         if (token.kind == XT_SEPARATOR) continue;
         if (token.kind == XT_TEMPLATE) {
             if (!OpenObject("a template", nullptr) || !SkipBody("a template")) return false;
@@ -191,7 +200,7 @@ bool XObjectReader::ReadAll() {
         } else if (Is(token, "Mesh")) {
             if (!ReadMesh()) return false;
         } else if (Is(token, "Material")) {
-            ImportedMaterial unused;
+            uint32_t unused = 0;
             if (!ReadMaterial(&unused)) return false;
         } else if (!SkipObject(token)) {
             return false;
@@ -235,15 +244,25 @@ bool XObjectReader::ReadVectors(BudgetVector<std::array<float, 3>>* vectors, con
 }
 
 // A count of faces, then each face's count of corners and its indices, each
-// below `limit`, into the list of `what`.
+// below `limit`, into the list of `what`. With `merged` (the mesh's own faces,
+// not its normals'), each corner's cost in the merge is counted as it is read.
 bool XObjectReader::ReadFaces(const char* face, uint32_t limit, const char* what, BudgetVector<uint32_t>* sizes,
-                              BudgetVector<uint32_t>* corners) {
+                              BudgetVector<uint32_t>* corners, bool merged) {
+    const uint32_t kCountEvery = 4096;  // corners between counts, so that counting costs nothing in a game mesh
+    const uint64_t corner = merged ? scene_->cost.perCorner : 0, triangle = merged ? scene_->cost.perTriangle : 0;
     uint32_t faces = 0;
     if (!ReadCount(&faces, 1, "faces")) return false;
     sizes->resize(faces);
+    uint64_t uncounted = 0;  // the merge's cost of the corners read since the last count
+    uint32_t sinceCount = 0;
     for (uint32_t f = 0; f < faces; ++f) {
         if (!ReadCount(&(*sizes)[f], 1, "corners of a face")) return false;
         for (uint32_t k = 0; k < (*sizes)[f]; ++k) {
+            uncounted += corner + (k >= 2 ? triangle : 0);  // from its third corner on, each makes a triangle
+            if (++sinceCount == kCountEvery) {
+                CountMerge(uncounted);
+                uncounted = sinceCount = 0;
+            }
             uint32_t index = 0;
             if (!ReadInteger(&index, "a face's corner")) return false;
             if (index >= limit)
@@ -252,6 +271,7 @@ bool XObjectReader::ReadFaces(const char* face, uint32_t limit, const char* what
             corners->push_back(index);
         }
     }
+    CountMerge(uncounted);
     return true;
 }
 
@@ -260,7 +280,7 @@ bool XObjectReader::ReadMesh() {
     XMeshData mesh;
     mesh.matrix = Identity();
     if (!ReadVectors(&mesh.positions, "vertices", "a vertex") ||
-        !ReadFaces("face", uint32_t(mesh.positions.size()), "vertex", &mesh.faceSizes, &mesh.faceCorners))
+        !ReadFaces("face", uint32_t(mesh.positions.size()), "vertex", &mesh.faceSizes, &mesh.faceCorners, true))
         return false;
     bool hasList = false;
     auto child = [&](const XToken& type) {
@@ -276,6 +296,13 @@ bool XObjectReader::ReadMesh() {
         return ReadMaterialList(&mesh) ? 1 : -1;
     };
     if (!ReadChildren("a Mesh", child, NoReference)) return false;
+    if (mesh.materials.empty()) CountMerge(scene_->cost.perMaterial);  // its grey subset
+    if (mesh.faceSizes.empty() && mesh.materials.empty() && mesh.colours.empty() && mesh.texcoords.empty()) {
+        ++plain_;
+        return true;
+    }
+    mesh.plainBefore = plain_;
+    plain_ = 0;
     scene_->meshes.push_back(std::move(mesh));
     return true;
 }
@@ -286,7 +313,7 @@ bool XObjectReader::ReadNormals(XMeshData* mesh) {
     BudgetVector<uint32_t> sizes;
     mesh->normalCorners.clear();
     if (!ReadVectors(&mesh->normals, "normals", "a normal") ||
-        !ReadFaces("normals face", uint32_t(mesh->normals.size()), "normal", &sizes, &mesh->normalCorners))
+        !ReadFaces("normals face", uint32_t(mesh->normals.size()), "normal", &sizes, &mesh->normalCorners, false))
         return false;
     if (sizes.size() != mesh->faceSizes.size())
         return Fail("the normals have " + std::to_string(sizes.size()) + " faces, the mesh " +
@@ -348,12 +375,16 @@ bool XObjectReader::ReadMaterialList(XMeshData* mesh) {
     for (size_t f = indices; f < faces && indices > 0; ++f) mesh->faceMaterials[f] = mesh->faceMaterials[indices - 1];
     auto child = [&](const XToken& type) {
         if (!Is(type, "Material")) return 0;
-        mesh->materials.emplace_back();
-        return ReadMaterial(&mesh->materials.back()) ? 1 : -1;
+        uint32_t index = 0;
+        if (!ReadMaterial(&index)) return -1;
+        CountMerge(scene_->cost.perMaterial);
+        mesh->materials.push_back(index);
+        return 1;
     };
     auto reference = [&](const std::string& name) {
         auto found = namedMaterials_.find(name);
         if (found == namedMaterials_.end()) return Fail("no material named \"" + name + "\"");
+        CountMerge(scene_->cost.perMaterial);
         mesh->materials.push_back(found->second);
         return true;
     };
@@ -365,13 +396,15 @@ bool XObjectReader::ReadMaterialList(XMeshData* mesh) {
 }
 
 // The face colour (RGBA), power, specular and emissive colours (RGB), and the
-// first texture file the material names.
-bool XObjectReader::ReadMaterial(ImportedMaterial* m) {
+// first texture file the material names; *index: its place in the scene's materials.
+bool XObjectReader::ReadMaterial(uint32_t* index) {
     std::string name;
     if (!OpenObject("a Material", &name)) return false;
     float values[11];
     if (!ReadFloats(values, 11, "a material")) return false;
-    *m = ImportedMaterial();
+    *index = uint32_t(scene_->materials.size());
+    scene_->materials.emplace_back();
+    ImportedMaterial* m = &scene_->materials.back();
     m->material.Diffuse = D3DCOLORVALUE{values[0], values[1], values[2], values[3]};
     m->material.Ambient = D3DCOLORVALUE{0.0f, 0.0f, 0.0f, 0.0f};
     m->material.Power = values[4];
@@ -382,7 +415,7 @@ bool XObjectReader::ReadMaterial(ImportedMaterial* m) {
         return ReadTextureFilename(m) ? 1 : -1;
     };
     if (!ReadChildren("a Material", child, NoReference)) return false;
-    if (!name.empty()) namedMaterials_[name] = *m;
+    if (!name.empty()) namedMaterials_[name] = *index;
     return true;
 }
 

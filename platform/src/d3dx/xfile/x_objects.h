@@ -34,23 +34,24 @@ private:
     bool ReadMatrix(std::array<float, 16>* matrix);
     bool ReadVectors(BudgetVector<std::array<float, 3>>* vectors, const char* what, const char* one);
     bool ReadFaces(const char* face, uint32_t limit, const char* what, BudgetVector<uint32_t>* sizes,
-                   BudgetVector<uint32_t>* corners);
+                   BudgetVector<uint32_t>* corners, bool merged);
     bool ReadMesh();
     bool ReadNormals(XMeshData* mesh);
     bool ReadTexcoords(XMeshData* mesh);
     bool ReadColours(XMeshData* mesh);
     bool ReadMaterialList(XMeshData* mesh);
-    bool ReadMaterial(ImportedMaterial* material);
+    bool ReadMaterial(uint32_t* index);
     bool ReadTextureFilename(ImportedMaterial* material);
+    void CountMerge(uint64_t bytes);
 
     XTokenizer* tokens_;
     XScene* scene_;
     XToken peeked_;
     bool hasPeeked_ = false;
     std::string why_;
-    std::map<std::string, ImportedMaterial, std::less<std::string>,
-             BudgetAllocator<std::pair<const std::string, ImportedMaterial>>>
-        namedMaterials_;  // for references: "{ Name }"
+    std::map<std::string, uint32_t, std::less<std::string>, BudgetAllocator<std::pair<const std::string, uint32_t>>>
+        namedMaterials_;  // into the scene's materials, for references: "{ Name }"
+    uint64_t plain_ = 0;  // plain meshes since the last one kept
 };
 
 }  // namespace standin

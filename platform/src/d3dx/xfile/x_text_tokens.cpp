@@ -31,17 +31,33 @@ bool ReadNumber(const char* begin, const char* end, XToken* token) {
 
 }  // namespace
 
+bool XTextTokenizer::Reach(const char* p) {
+    while (p >= Ready())
+        if (!body_->More()) return false;
+    return true;
+}
+
+// The first c from `from` on, or nullptr when the body holds none.
+const char* XTextTokenizer::Find(const char* from, char c) {
+    for (;;) {
+        const char* found = static_cast<const char*>(std::memchr(from, c, size_t(Ready() - from)));
+        if (found) return found;
+        from = Ready();
+        if (!body_->More()) return nullptr;
+    }
+}
+
 // Blanks, and comments from "//" or "#" to the end of the line.
 void XTextTokenizer::SkipBlanks() {
-    while (at_ < end_) {
+    while (Has(at_)) {
         char c = *at_;
         if (c == '\n') {
             ++line_;
             ++at_;
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\0') {
             ++at_;
-        } else if (c == '#' || (c == '/' && at_ + 1 < end_ && at_[1] == '/')) {
-            while (at_ < end_ && *at_ != '\n') ++at_;
+        } else if (c == '#' || (c == '/' && Has(at_ + 1) && at_[1] == '/')) {
+            while (Has(at_) && *at_ != '\n') ++at_;
         } else {
             return;
         }
@@ -52,7 +68,10 @@ bool XTextTokenizer::Next(XToken* token, std::string* why) {
     SkipBlanks();
     tokenLine_ = line_;
     *token = XToken();
-    if (at_ >= end_) return true;
+    if (!Has(at_)) {
+        *why = body_->Damage();
+        return why->empty();
+    }
     const char* start = at_;
     char c = *at_;
     if (c == '{' || c == '}' || c == ';' || c == ',') {
@@ -65,15 +84,15 @@ bool XTextTokenizer::Next(XToken* token, std::string* why) {
         token->kind = XT_OTHER;
         return true;
     }
-    if (end_ - at_ >= 3 && std::memcmp(at_, "...", 3) == 0) {  // a template open to any object
+    if (c == '.' && Has(at_ + 2) && std::memcmp(at_, "...", 3) == 0) {  // a template open to any object
         at_ += 3;
         token->kind = XT_OTHER;
         return true;
     }
     if (c == '<') {
-        const char* close = static_cast<const char*>(std::memchr(at_, '>', size_t(end_ - at_)));
+        const char* close = Find(at_, '>');
         if (!close) {
-            *why = "a GUID has no closing '>'";
+            *why = body_->Damage().empty() ? "a GUID has no closing '>'" : body_->Damage();
             return false;
         }
         for (const char* p = at_; p < close; ++p) line_ += *p == '\n';
@@ -82,9 +101,9 @@ bool XTextTokenizer::Next(XToken* token, std::string* why) {
         return true;
     }
     if (c == '"') {
-        const char* close = static_cast<const char*>(std::memchr(at_ + 1, '"', size_t(end_ - at_ - 1)));
+        const char* close = Find(at_ + 1, '"');
         if (!close) {
-            *why = "a string has no closing quote";
+            *why = body_->Damage().empty() ? "a string has no closing quote" : body_->Damage();
             return false;
         }
         for (const char* p = at_; p < close; ++p) line_ += *p == '\n';
@@ -95,7 +114,7 @@ bool XTextTokenizer::Next(XToken* token, std::string* why) {
         return true;
     }
     if (IsNameStart(c)) {
-        while (at_ < end_ && IsNameChar(*at_)) ++at_;
+        while (Has(at_) && IsNameChar(*at_)) ++at_;
         token->text = start;
         token->length = size_t(at_ - start);
         bool keyword = token->length == 8 && std::memcmp(start, "template", 8) == 0;
@@ -103,7 +122,7 @@ bool XTextTokenizer::Next(XToken* token, std::string* why) {
         return true;
     }
     if (IsNumberChar(c)) {
-        while (at_ < end_ && IsNumberChar(*at_)) ++at_;
+        while (Has(at_) && IsNumberChar(*at_)) ++at_;
         if (ReadNumber(start, at_, token)) return true;
         *why = "\"" + std::string(start, at_) + "\" is not a number";
         return false;
@@ -113,7 +132,9 @@ bool XTextTokenizer::Next(XToken* token, std::string* why) {
 }
 
 // Every number but the last needs a character of its own and one to part it from the next.
-uint64_t XTextTokenizer::MaxNumbersLeft() const { return (uint64_t(end_ - at_) + 1) / 2; }
+uint64_t XTextTokenizer::MaxNumbersLeft() const {
+    return (uint64_t(reinterpret_cast<const char*>(body_->end) - at_) + 1) / 2;
+}
 
 std::string XTextTokenizer::Where() const { return "line " + std::to_string(tokenLine_); }
 
