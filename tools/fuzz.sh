@@ -75,8 +75,10 @@ for target in "${targets[@]}"; do
   else
     grep -E '^stat::number_of_executed_units|^stat::average_exec_per_sec|^stat::peak_rss_mb' "$artifacts/$target.log" || true
   fi
+  # Known files include ones made to be costly (millions of references, each held
+  # to the process's memory budget), which take seconds under the sanitizers.
   if [ ${#known[@]} -gt 0 ] &&
-     ! "$program" -timeout=10 -rss_limit_mb=2560 "${known[@]}" >"$artifacts/$target-known.log" 2>&1; then
+     ! "$program" -timeout=60 -rss_limit_mb=2560 "${known[@]}" >"$artifacts/$target-known.log" 2>&1; then
     tail -n 60 "$artifacts/$target-known.log"
     status=1
   fi
