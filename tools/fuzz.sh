@@ -1,17 +1,42 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs each for a while from its seeds, then once over every file that has
-# broken a loader before: its regression folder and ../shared/hostile/.
-#
-#   bash tools/fuzz.sh [seconds per target] [target ...]
-#
-# Targets: params, wave, image, xfile (tests/fuzz/fuzz_<target>.cpp). A crash, a
-# leak, a sanitizer report or an input slower than 10 s fails the run; the input
-# is kept under build-fuzz/artifacts/.
+# broken a loader before: its regression folder and tests/hostile/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The targets: one per tests/fuzz/fuzz_<target>.cpp.
+all_targets=()
+for source in tests/fuzz/fuzz_*.cpp; do
+  name=$(basename "$source" .cpp)
+  all_targets+=("${name#fuzz_}")
+done
+
+usage() {
+  cat <<EOF
+usage: bash tools/fuzz.sh [SECONDS [TARGET ...]]
+
+Builds the fuzz targets in build-fuzz (clang, AddressSanitizer, UndefinedBehaviorSanitizer),
+runs each TARGET (all of them when none is named) for SECONDS (default 30) from its seeds,
+then over every file that broke a loader before (tests/fuzz/regressions/<target>/ and
+tests/hostile/). A crash, a leak, a sanitizer report or an input slower than 10 s fails
+the run; the input is kept under build-fuzz/artifacts/.
+
+targets: ${all_targets[*]}
+EOF
+}
+
+case ${1:-} in
+-h | --help) usage; exit 0 ;;
+*[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number, not '$1'" >&2; usage >&2; exit 2 ;;
+esac
 seconds=${1:-30}
 shift || true
+for target in "$@"; do
+  [ -f "tests/fuzz/fuzz_$target.cpp" ] || { echo "fuzz.sh: no target '$target'" >&2; usage >&2; exit 2; }
+done
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVELLO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
@@ -19,14 +44,7 @@ cmake --build build-fuzz -j"$(nproc)"
 # Absolute paths throughout: the targets change into a working folder of their own.
 top=$PWD
 data=$top/build-fuzz/data
-hostile=$(readlink -f ../shared/hostile 2>/dev/null || echo ../shared/hostile)
-targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then
-  for source in tests/fuzz/fuzz_*.cpp; do
-    name=$(basename "$source" .cpp)
-    targets+=("${name#fuzz_}")
-  done
-fi
+hostile=$top/tests/hostile
 
 # Which data files seed a target, and which hostile folders (named after a data file) feed it.
 data_files() {

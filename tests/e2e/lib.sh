@@ -26,6 +26,15 @@ e2e_fail() {
     exit 1
 }
 
+# A test that cannot run here ends as skipped (status 77, which ctest counts as a
+# skip), except in CI (CI set, as .ci/run's machines set it), where every test must run.
+e2e_skip() {
+    case ${CI:-} in
+    "" | false | 0) e2e_log "SKIP: $*"; exit 77 ;;
+    *) e2e_fail "$* (in CI every test must run)" ;;
+    esac
+}
+
 e2e_stop_game() {
     if [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; then
         kill "$E2E_GAME_PID" 2>/dev/null

@@ -1,11 +1,12 @@
-# Damaged and hostile data files, each in place of the data file its folder is named
-# after: within 10 s the game either ends with status 255 and one line on standard
-# error naming the file (a parameter file may end without a word), or it runs and
-# closes normally. Never a signal, an abort or a hang.
+# Damaged and hostile data files (tests/hostile/<data file>/), each in place of the
+# data file its folder is named after: within 10 s the game either ends with status 255
+# and one line on standard error naming the file (for a parameter file, one line on
+# why it ended), or it runs and closes normally.
+# Never a signal, an abort or a hang.
 . "$(dirname "$0")/lib.sh"
 
-HOSTILE=$(readlink -f "${VELLO_HOSTILE:-$(dirname "$0")/../../../shared/hostile}")
-[ -d "$HOSTILE" ] || { e2e_log "no hostile files at $HOSTILE: skipped"; exit 77; }
+HOSTILE=$(readlink -f "${VELLO_HOSTILE:-$(dirname "$0")/../hostile}")
+[ -d "$HOSTILE" ] || e2e_skip "no hostile files at $HOSTILE"
 
 e2e_start_display
 
@@ -35,12 +36,9 @@ try_file() {
     [ "$E2E_STATUS" -eq 255 ] || e2e_fail "$file: exit status $E2E_STATUS"
     # The same refusal made again is summed up in a last line of its own.
     lines=$(grep -c -v '^(the lines above came [0-9]* more times)$' "$E2E_TMP/game.stderr")
-    if [ "$target" = "param.qvd" ]; then
-        [ "$lines" -le 1 ] || e2e_fail "$file: $lines lines on standard error"
-    else
-        [ "$lines" -eq 1 ] && grep -q -F "$target" "$E2E_TMP/game.stderr" ||
-            e2e_fail "$file: standard error should be one line naming $target"
-    fi
+    # What a parameter file sets (a view size, say) is refused where it is used.
+    [ "$lines" -eq 1 ] && { [ "$target" = "param.qvd" ] || grep -q -F "$target" "$E2E_TMP/game.stderr"; } ||
+        e2e_fail "$file: standard error should be one line naming $target"
     e2e_log "$file: ends with 255: $(head -1 "$E2E_TMP/game.stderr")"
 }
 
@@ -53,4 +51,5 @@ for folder in "$HOSTILE"/*/; do
         count=$((count + 1))
     done
 done
+[ "$count" -gt 0 ] || e2e_fail "no files in $HOSTILE"
 e2e_log "ok: $count files"

@@ -8,7 +8,7 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 WINE_EXE=$E2E_GAME
-[ -f "$WINE_EXE" ] || { e2e_log "SKIP: no Windows build at $WINE_EXE"; exit 77; }
+[ -f "$WINE_EXE" ] || e2e_skip "no Windows build at $WINE_EXE"
 WINE_TOOLS=$(readlink -f "${VELLO_WINE_TOOLS:?the folder of grab_view and compare_pictures}")
 export WINEPREFIX=${VELLO_WINEPREFIX:?a Wine prefix}
 # The game runs under Wine's command interpreter, which ends with the game's own exit
