@@ -13,6 +13,7 @@ namespace {
 std::mutex g_lock;
 std::unordered_set<std::string> g_said;
 unsigned long g_repeats = 0;
+bool g_saidAny = false;
 
 void SayRepeats() {
     std::lock_guard<std::mutex> hold(g_lock);
@@ -37,9 +38,15 @@ void Report(const char* format, ...) {
     }
     if (first) {
         std::fprintf(stderr, "%s\n", text);
+        g_saidAny = true;
     } else if (g_repeats++ == 0) {
         std::atexit(SayRepeats);
     }
+}
+
+bool Reported() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    return g_saidAny;
 }
 
 }  // namespace standin

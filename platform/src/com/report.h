@@ -8,4 +8,7 @@ namespace standin {
 // printf's format; the line ends with a newline of its own.
 void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Whether any line has been said in this run.
+bool Reported();
+
 }  // namespace standin
