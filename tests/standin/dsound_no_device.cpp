@@ -16,7 +16,8 @@ struct NoAudioDriver {
 } g_NoAudioDriver;
 
 // DirectSoundCreate fails with DSERR_NODRIVER, the pointer it was given comes
-// back null, and the stand-in says why in one line on standard error.
+// back null, and the stand-in says why in one line on standard error, with how to
+// play without sound.
 TEST(NoSoundDevice, DirectSoundCreateFailsWithNoDriver) {
     int marker = 0;
     LPDIRECTSOUND system = reinterpret_cast<LPDIRECTSOUND>(&marker);
@@ -25,6 +26,7 @@ TEST(NoSoundDevice, DirectSoundCreateFailsWithNoDriver) {
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(system, nullptr);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("(to play without sound: ALSOFT_DRIVERS=null)"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void SoundSystem::CloseDevice() {
 SoundSystem* SoundSystem::Open() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        Report("DirectSoundCreate: no audio device could be opened");
+        Report("DirectSoundCreate: no audio device could be opened (to play without sound: ALSOFT_DRIVERS=null)");
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
