@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing the game need (Debian packages).
+# Installs what building, playing and testing the game need (Debian packages), and
+# what the developer tools in tools/ use: Ninja for quick rebuilds (mutate.py), gdb and
+# bc (start-stress.sh), ps (measure-present.sh, compare-wine.sh), git (worktrees).
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-i686-dev mingw-w64-x86-64-dev
   xvfb xauth xdotool x11-utils imagemagick sox python3
   wine wine64 libxcomposite-dev
+  ninja-build gdb bc procps git
 )
 
 missing=()

@@ -439,6 +439,13 @@ def main():
     signal.signal(signal.SIGTERM, interrupted)
     signal.signal(signal.SIGHUP, interrupted)
 
+    if not os.path.isfile(os.path.join(args.build, "CMakeCache.txt")):
+        print("%s is not a configured build folder; configure it first, for example:\n"
+              "    cmake -S . -B %s -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo\n"
+              "(Ninja rebuilds several times faster; without -G Ninja, Make is used)"
+              % (args.build, args.build))
+        return 2
+
     guard = SourceGuard(args.source, args.build)
     survivors = []
     not_compiled = []
@@ -449,6 +456,9 @@ def main():
         ok, log = build(args.build, targets)
         if not ok:
             print(log[-3000:])
+            if re.search(r"unknown target|No rule to make target", log):
+                print("%s has no target named %s; nothing planted" % (args.build, " or ".join(targets)))
+                return 2
             print("the unchanged source does not build; nothing planted")
             return 2
         clean_digest = programs_digest(args.build, targets)
