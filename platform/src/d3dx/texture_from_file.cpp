@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <d3dx9tex.h>
@@ -20,32 +21,21 @@ static HRESULT Refuse(LPCSTR fileName, const std::string& why, HRESULT result) {
     return result;
 }
 
-static bool CannotRead(FILE* file, std::string* why) {
-    std::fclose(file);
-    return Fail(why, "the file cannot be read");
-}
-
-// The file's bytes, and its stamp once it is open.
+// The file's bytes, and its stamp once it is open; an unchanged file refused
+// before is refused again for its reason, unread.
 static bool ReadWholeFile(LPCSTR fileName, standin::BudgetVector<uint8_t>* bytes, standin::FileStamp* stamp,
-                          bool* refusedBefore, std::string* why) {
-    FILE* file = std::fopen(fileName, "rb");
+                          std::string* why) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName, "rb"), std::fclose);
     if (!file) return Fail(why, std::strerror(errno));
     struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return CannotRead(file, why);
+    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+        return Fail(why, "the file cannot be read");
     *stamp = standin::FileStamp{fileName, uint64_t(status.st_size), status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
-    if (standin::RefusedBefore(*stamp, why)) {
-        std::fclose(file);
-        *refusedBefore = true;
-        return false;
-    }
-    if (status.st_size > kMaxImageFileBytes) {
-        std::fclose(file);
-        return Fail(why, "the file is too large for an image");
-    }
+    if (standin::RefusedBefore(*stamp, why)) return false;
+    if (status.st_size > kMaxImageFileBytes) return Fail(why, "the file is too large for an image");
     bytes->resize(size_t(status.st_size));
-    if (std::fread(bytes->data(), 1, bytes->size(), file) != bytes->size()) return CannotRead(file, why);
-    std::fclose(file);
-    return true;
+    return std::fread(bytes->data(), 1, bytes->size(), file.get()) == bytes->size() ||
+           Fail(why, "the file cannot be read");
 }
 
 // The texture a picture is decoded into: made, and locked, once the file's
@@ -113,11 +103,11 @@ HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR srcFi
     image.place = LockNewTexture;
     image.placeContext = &target;
     standin::FileStamp stamp;
-    bool refusedBefore = false, undecodable = false;
+    bool undecodable = false;
     HRESULT result = D3D_OK;
     try {
         standin::BudgetVector<uint8_t> bytes;
-        if (!ReadWholeFile(srcFile, &bytes, &stamp, &refusedBefore, &why)) {
+        if (!ReadWholeFile(srcFile, &bytes, &stamp, &why)) {
             result = D3DXERR_INVALIDDATA;
         } else if (!DecodeImage(bytes.data(), bytes.size(), &image, &why)) {
             undecodable = SUCCEEDED(target.refusal);
@@ -135,7 +125,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR srcFi
     }
     if (FAILED(result)) {
         if (target.texture) target.texture->Release();
-        if (undecodable && !refusedBefore) standin::RememberRefusal(stamp, why);
+        if (undecodable) standin::RememberRefusal(stamp, why);
         return Refuse(srcFile, why, result);
     }
     *texture = target.texture;
