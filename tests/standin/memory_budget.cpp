@@ -2,12 +2,15 @@
 // every call that allocates fails as the platform reports running out (each with
 // its own code, one line on standard error), and what is released can be had
 // again. The budget is filled by hand here, as the game's objects would fill it.
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <d3dx9tex.h>
 #include <dsound.h>
 #include "com/budget.h"
 #include "standin/d3d9_support.h"
 #include "standin/mesh_xfiles.h"
+#include "unit/image_fixtures.h"
 
 namespace {
 
@@ -131,6 +134,98 @@ TEST_P(AllocationPastTheBudget, FailsAsThePlatformRunsOutAndSucceedsOnceThereIsR
 
 INSTANTIATE_TEST_SUITE_P(Calls, AllocationPastTheBudget, ::testing::ValuesIn(kCalls),
                          [](const ::testing::TestParamInfo<AllocatingCall>& info) { return info.param.name; });
+
+// A texture or a buffer costs more than its bytes: the objects that OpenGL and
+// the stand-in keep for it. A million 1x1 textures hold more than 2 GB, so a
+// 1x1 texture cannot be had in the room its four texels (twice) would take.
+class ResourceCost : public d3d9test::DeviceTest {};
+
+TEST_F(ResourceCost, TexturesAndBuffersCostTheirObjectsBesidesTheirBytes) {
+    const uint64_t before = standin::BytesReserved();
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    EXPECT_GE(standin::BytesReserved() - before, 2048u);
+    texture->Release();
+    ASSERT_EQ(device->CreateVertexBuffer(96, 0, 0x142, D3DPOOL_DEFAULT, &buffer, nullptr), D3D_OK);
+    EXPECT_GT(standin::BytesReserved() - before, 96u);
+    buffer->Release();
+    EXPECT_EQ(standin::BytesReserved(), before);
+
+    const uint64_t filler = (uint64_t(2) << 30) - before - 96;
+    ASSERT_TRUE(standin::ReserveBytes(filler));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), E_OUTOFMEMORY);
+    EXPECT_EQ(device->CreateVertexBuffer(96, 0, 0x142, D3DPOOL_DEFAULT, &buffer, nullptr), E_OUTOFMEMORY);
+    ::testing::internal::GetCapturedStderr();
+    standin::ReleaseBytes(filler);
+    EXPECT_EQ(standin::BytesReserved(), before);
+}
+
+// What a decoder holds while it decodes is counted as well as the texture: a
+// file whose texture fits in what is left of the budget, but not with its
+// decoder's memory beside it, is refused with E_OUTOFMEMORY and one line, takes
+// nothing with it, and loads once the decoder has its room. A progressive
+// JPEG's decoder holds every coefficient of the picture (here 768 KB), far
+// more than a sequential one's rows and tables (some 32 KB in all).
+struct DecodedFile {
+    const char* name;
+    fixtures::Bytes (*bytes)();
+    uint64_t room;  // left beside the file's bytes and its texture
+};
+
+const int kSide = 512;
+
+const DecodedFile kDecodedFiles[] = {
+    {"ProgressiveJpeg",
+     [] {
+         fixtures::JpegCoding progressive;
+         progressive.progressive = true;
+         return fixtures::Jpeg(fixtures::Pattern(kSide, kSide), kSide, kSide, 90, progressive);
+     },
+     256 << 10},
+    {"BaselineJpeg", [] { return fixtures::Jpeg(fixtures::Pattern(kSide, kSide), kSide, kSide, 90); }, 8 << 10},
+    {"Png", [] { return fixtures::Png(fixtures::Pattern(kSide, kSide), kSide, kSide); }, 0},
+};
+
+class DecodingPastTheBudget : public d3d9test::DeviceTest, public ::testing::WithParamInterface<DecodedFile> {
+protected:
+    // What the device charges for a texture of the picture's size.
+    uint64_t TextureCost() {
+        const uint64_t before = standin::BytesReserved();
+        IDirect3DTexture9* texture = nullptr;
+        EXPECT_EQ(device->CreateTexture(kSide, kSide, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+                  D3D_OK);
+        const uint64_t cost = standin::BytesReserved() - before;
+        if (texture) texture->Release();
+        return cost;
+    }
+};
+
+TEST_P(DecodingPastTheBudget, IsRefusedWithOutOfMemoryAndGivesBackAllItTook) {
+    const fixtures::Bytes bytes = GetParam().bytes();
+    const std::string path = meshtest::WriteTemp(std::string(GetParam().name) + ".img", bytes);
+    const uint64_t before = standin::BytesReserved();
+    const uint64_t room = bytes.size() + TextureCost() + GetParam().room;
+    const uint64_t filler = (uint64_t(2) << 30) - before - room;
+    ASSERT_TRUE(standin::ReserveBytes(filler));
+    IDirect3DTexture9* texture = nullptr;
+    ::testing::internal::CaptureStderr();
+    const HRESULT result = D3DXCreateTextureFromFileA(device, path.c_str(), &texture);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(standin::BytesReserved(), before + filler);
+    standin::ReleaseBytes(filler);
+    EXPECT_EQ(result, E_OUTOFMEMORY);
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_EQ(said, "D3DXCreateTextureFromFile: " + path + ": out of memory to decode a 512x512 picture\n");
+
+    ASSERT_EQ(D3DXCreateTextureFromFileA(device, path.c_str(), &texture), D3D_OK);
+    texture->Release();
+    EXPECT_EQ(standin::BytesReserved(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DecodingPastTheBudget, ::testing::ValuesIn(kDecodedFiles),
+                         [](const ::testing::TestParamInfo<DecodedFile>& info) { return info.param.name; });
 
 // A window whose picture the process cannot hold is not made.
 TEST(WindowPastTheBudget, IsNotMadeAndIsOnceThereIsRoom) {

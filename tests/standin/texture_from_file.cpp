@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <d3dx9tex.h>
+#include "com/budget.h"
 #include "fakes/recording_device.h"
 #include "fakes/temp_folder.h"
 #include "standin/d3d9_support.h"
@@ -145,6 +148,56 @@ TEST_F(TextureFromFile, ReleasesTheTextureWhenThePictureCannotBeDecodedIntoIt) {
     EXPECT_EQ(device.textures[0]->references, 0u);
 }
 
+// A file that could not be decoded is refused again, for the same reason,
+// while it keeps its name, size and time, without being decoded again: here
+// its bytes are made a picture behind the loader's back, and it is still
+// refused, until its time changes.
+TEST_F(TextureFromFile, RefusesAnUnchangedFileItCouldNotDecodeWithoutDecodingItAgain) {
+    Bytes jpeg = fixtures::Jpeg(fixtures::Pattern(64, 64), 64, 64, 90);
+    jpeg.resize(jpeg.size() - 100);  // cut inside its coded data
+    const std::string path = WriteTempFile("cut_once.jpg", jpeg);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(D3DXCreateTextureFromFileA(&device, path.c_str(), &texture), D3DXERR_INVALIDDATA);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(device.Count("CreateTexture"), 1u);
+
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    Bytes picture = fixtures::Bmp24(fixtures::Pattern(2, 2), 2, 2, false);
+    picture.resize(jpeg.size(), 0);  // what follows a bitmap's pixels is not read
+    WriteTempFile("cut_once.jpg", picture);
+    const timespec same[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), same, 0), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(D3DXCreateTextureFromFileA(&device, path.c_str(), &texture), D3DXERR_INVALIDDATA);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_EQ(device.Count("CreateTexture"), 1u);
+    // Said again, it is the same line: the repeats are summed up at the end.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(D3DXCreateTextureFromFileA(&device, path.c_str(), &texture), D3DXERR_INVALIDDATA);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+
+    const timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    ASSERT_EQ(D3DXCreateTextureFromFileA(&device, path.c_str(), &texture), D3D_OK);
+    EXPECT_EQ(device.textures.back()->pixels, fixtures::Pattern(2, 2));
+}
+
+// A file whose texture the device cannot make is not remembered as refused:
+// it is read and decoded again, and loads once the device can make it.
+TEST_F(TextureFromFile, TriesAgainAFileWhoseTextureTheDeviceRefused) {
+    const std::string path = WriteTempFile("refused_once.bmp", fixtures::Bmp24(fixtures::Pattern(2, 2), 2, 2, false));
+    device.Fail("CreateTexture", D3DERR_OUTOFVIDEOMEMORY);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(D3DXCreateTextureFromFileA(&device, path.c_str(), &texture), D3DERR_OUTOFVIDEOMEMORY);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "D3DXCreateTextureFromFile: " + path + ": out of video memory for a 2x2 texture\n");
+    device.Fail("CreateTexture", D3D_OK);
+    EXPECT_EQ(D3DXCreateTextureFromFileA(&device, path.c_str(), &texture), D3D_OK);
+}
+
 TEST_F(TextureFromFile, RefusesNullArguments) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(D3DXCreateTextureFromFileA(nullptr, "glow.bmp", &texture), D3DERR_INVALIDCALL);
@@ -183,6 +236,23 @@ TEST_F(TextureFromFileOnDevice, ShowsTheImageTopRowAtTextureCoordinateZero) {
     EXPECT_EQ(PixelAt(three, three), 0xFFFFFFu);
     device->SetTexture(0, nullptr);
     made->Release();
+}
+
+// A texture the device cannot make is said in one line that names the file,
+// the cause and the texture's size: the device itself says nothing more.
+TEST_F(TextureFromFileOnDevice, SaysInOneLineWhichFileHadNoRoomForItsTexture) {
+    const fixtures::Bytes bitmap = fixtures::Bmp24(fixtures::Pattern(64, 32), 64, 32, false);
+    const std::string path = WriteTempFile("no_room.bmp", bitmap);
+    const uint64_t filler = (uint64_t(2) << 30) - standin::BytesReserved() - bitmap.size();
+    ASSERT_TRUE(standin::ReserveBytes(filler));
+    IDirect3DTexture9* made = nullptr;
+    ::testing::internal::CaptureStderr();
+    const HRESULT result = D3DXCreateTextureFromFileA(device, path.c_str(), &made);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    standin::ReleaseBytes(filler);
+    EXPECT_EQ(result, E_OUTOFMEMORY);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(said, "D3DXCreateTextureFromFile: " + path + ": out of memory for a 64x32 texture\n");
 }
 
 }  // namespace

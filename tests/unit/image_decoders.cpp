@@ -329,7 +329,7 @@ TEST(DecodeJpeg, ReadsTheProgressionsEncodersWriteAndNoMore) {
         Image image;
         EXPECT_EQ(DecodeImage(c.file.data(), c.file.size(), &image, &why), c.reads) << c.name << ": " << why;
         if (c.reads) EXPECT_EQ(image.pixels, sequential.pixels) << c.name;
-        else EXPECT_TRUE(image.pixels.empty()) << c.name;
+        else EXPECT_NE(why.find("scan"), std::string::npos) << c.name << ": " << why;
     }
 }
 

@@ -99,7 +99,8 @@ HRESULT Device::Create(IDirect3D9* direct3D, HWND window, const D3DPRESENT_PARAM
     const uint64_t texels = uint64_t(params.BackBufferWidth) * params.BackBufferHeight;
     const uint64_t colorBytes = formats.color == GL_RGB565 ? 2 : 4;
     const uint64_t depthBytes = formats.depth == GL_DEPTH_COMPONENT16 ? 2 : formats.depth ? 4 : 0;
-    if (!made->buffers_.Hold(texels * (colorBytes + depthBytes))) {
+    // The colour texture and the depth buffer are each an object of OpenGL's besides.
+    if (!made->buffers_.Hold(texels * (colorBytes + depthBytes) + 2 * kTextureObjectBytes)) {
         made->Release();
         Report("Direct3D: no video memory for a back buffer of %ux%u", params.BackBufferWidth,
                params.BackBufferHeight);
@@ -151,33 +152,36 @@ void Device::Forget(VertexBuffer* buffer) {
     if (stream_ == buffer) stream_ = nullptr;
 }
 
-HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
-                              D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* sharedHandle) {
+HRESULT Device::MakeTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                            IDirect3DTexture9** texture, HANDLE* sharedHandle, const char** fault) {
+    *fault = nullptr;
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    const char* fault = nullptr;
     GLint maxSize = 0;
     if (MakeGLContextCurrent()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (sharedHandle) fault = "shared textures are not offered";
-    else if (width == 0 || height == 0) fault = "a texture needs a width and a height";
-    else if (width > static_cast<UINT>(maxSize) || height > static_cast<UINT>(maxSize)) fault = "texture too large";
-    else if (levels > 1) fault = "only single-level textures are offered";
-    else if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) fault = "unsupported texture format";
-    else if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM) fault = "unsupported pool";
-    else if (usage & ~static_cast<DWORD>(D3DUSAGE_DYNAMIC)) fault = "unsupported texture usage";
-    if (fault) {
-        Report("Direct3D: CreateTexture %ux%u refused: %s", width, height, fault);
-        return D3DERR_INVALIDCALL;
-    }
+    if (sharedHandle) *fault = "shared textures are not offered";
+    else if (width == 0 || height == 0) *fault = "a texture needs a width and a height";
+    else if (width > static_cast<UINT>(maxSize) || height > static_cast<UINT>(maxSize)) *fault = "texture too large";
+    else if (levels > 1) *fault = "only single-level textures are offered";
+    else if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) *fault = "unsupported texture format";
+    else if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM) *fault = "unsupported pool";
+    else if (usage & ~static_cast<DWORD>(D3DUSAGE_DYNAMIC)) *fault = "unsupported texture usage";
+    if (*fault) return D3DERR_INVALIDCALL;
     Texture* made = nullptr;
     const HRESULT result = Texture::Create(this, width, height, format, usage, pool, &made);
-    if (FAILED(result)) {
+    if (SUCCEEDED(result)) *texture = made;
+    return result;
+}
+
+HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                              D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* sharedHandle) {
+    const char* fault = nullptr;
+    const HRESULT result = MakeTexture(width, height, levels, usage, format, pool, texture, sharedHandle, &fault);
+    if (fault) Report("Direct3D: CreateTexture %ux%u refused: %s", width, height, fault);
+    else if (FAILED(result) && texture)
         Report("Direct3D: CreateTexture %ux%u: out of %smemory", width, height,
-                     result == D3DERR_OUTOFVIDEOMEMORY ? "video " : "");
-        return result;
-    }
-    *texture = made;
-    return D3D_OK;
+               result == D3DERR_OUTOFVIDEOMEMORY ? "video " : "");
+    return result;
 }
 
 HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,

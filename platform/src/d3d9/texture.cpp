@@ -36,7 +36,7 @@ static void AdviseLargePages(void* pixels, size_t bytes) {
 }
 
 HRESULT Texture::Allocate() {
-    if (!held_.Hold(2 * 4 * uint64_t(width_) * height_)) return E_OUTOFMEMORY;
+    if (!held_.Hold(2 * 4 * uint64_t(width_) * height_ + kTextureObjectBytes)) return E_OUTOFMEMORY;
     const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
     pixels_.reset(static_cast<uint32_t*>(std::calloc(bytes, 1)));
     if (!pixels_) return E_OUTOFMEMORY;

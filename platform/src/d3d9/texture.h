@@ -13,6 +13,12 @@ namespace standin {
 
 class Device;
 
+// What a texture costs beside its pixels: OpenGL's texture object, the
+// renderer's record of its storage and the pixels' own allocation here. The
+// resident memory of 100,000 textures of 1x1 texels, less their pixels, is
+// 2.3 KB each.
+constexpr uint64_t kTextureObjectBytes = 2304;
+
 class Texture final : public ComObject<IDirect3DTexture9> {
 public:
     // The device has checked the arguments; the new texture holds one reference
@@ -45,7 +51,7 @@ private:
     // Rows top first, 0xAARRGGBB; cleared by the system as each page is first
     // touched, so a texture filled once is written once.
     std::unique_ptr<uint32_t, FreePixels> pixels_;
-    BudgetHold held_;  // the pixels, here and in OpenGL
+    BudgetHold held_;  // the pixels, here and in OpenGL, and the texture object
     GLuint name_ = 0;
     bool locked_ = false;
     bool lockedReadOnly_ = false;

@@ -14,7 +14,8 @@ VertexBuffer::VertexBuffer(Device* device, DWORD usage, DWORD fvf, D3DPOOL pool)
 
 VertexBuffer* VertexBuffer::Create(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool) {
     VertexBuffer* buffer = new (std::nothrow) VertexBuffer(device, usage, fvf, pool);
-    if (buffer && !TryAssign(&buffer->bytes_, length, uint8_t{0})) {
+    if (buffer &&
+        (!buffer->object_.Hold(kVertexBufferObjectBytes) || !TryAssign(&buffer->bytes_, length, uint8_t{0}))) {
         buffer->Release();
         buffer = nullptr;
     }

@@ -10,6 +10,11 @@ namespace standin {
 
 class Device;
 
+// What a buffer costs beside its bytes: this object and the bytes' allocation.
+// The resident memory of 100,000 buffers of 96 bytes, less their bytes, is 102
+// bytes each.
+constexpr uint64_t kVertexBufferObjectBytes = 104;
+
 class VertexBuffer final : public ComObject<IDirect3DVertexBuffer9> {
 public:
     // The device has checked the arguments; the new buffer holds one reference
@@ -28,6 +33,7 @@ private:
     ~VertexBuffer() override;
 
     Device* device_;
+    BudgetHold object_;  // kVertexBufferObjectBytes
     BudgetVector<uint8_t> bytes_;
     DWORD usage_;
     DWORD fvf_;

@@ -1,12 +1,18 @@
 // D3DXCreateTextureFromFileA: the image file decoded into a texture that the
-// device makes. The texture has the image's own size and a single level.
+// device makes. The texture has the image's own size and a single level. A
+// texture that cannot be had is refused with one line naming its file and why.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <sys/stat.h>
 #include <d3dx9tex.h>
-#include "d3dx/image/decode.h"
+#include "com/budget.h"
 #include "com/report.h"
+#include "d3d9/device.h"
+#include "d3dx/image/decode.h"
+#include "d3dx/texture_refusals.h"
 
 static const long kMaxImageFileBytes = 256L << 20;
 
@@ -15,24 +21,21 @@ static HRESULT Refuse(LPCSTR fileName, const std::string& why, HRESULT result) {
     return result;
 }
 
-static bool ReadWholeFile(LPCSTR fileName, std::vector<uint8_t>* bytes, std::string* why) {
-    FILE* file = std::fopen(fileName, "rb");
+// The file's bytes, and its stamp once it is open; an unchanged file refused
+// before is refused again for its reason, unread.
+static bool ReadWholeFile(LPCSTR fileName, standin::BudgetVector<uint8_t>* bytes, standin::FileStamp* stamp,
+                          std::string* why) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName, "rb"), std::fclose);
     if (!file) return Fail(why, std::strerror(errno));
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    long length = ok ? std::ftell(file) : -1;
-    ok = ok && length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (!ok) {
-        std::fclose(file);
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
         return Fail(why, "the file cannot be read");
-    }
-    if (length > kMaxImageFileBytes) {
-        std::fclose(file);
-        return Fail(why, "the file is too large for an image");
-    }
-    bytes->resize(size_t(length));
-    ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
-    std::fclose(file);
-    return ok || Fail(why, "the file cannot be read");
+    *stamp = standin::FileStamp{fileName, uint64_t(status.st_size), status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    if (standin::RefusedBefore(*stamp, why)) return false;
+    if (status.st_size > kMaxImageFileBytes) return Fail(why, "the file is too large for an image");
+    bytes->resize(size_t(status.st_size));
+    return std::fread(bytes->data(), 1, bytes->size(), file.get()) == bytes->size() ||
+           Fail(why, "the file cannot be read");
 }
 
 // The texture a picture is decoded into: made, and locked, once the file's
@@ -43,23 +46,43 @@ struct TextureTarget {
     HRESULT refusal = D3D_OK;  // the device's, when it could not give the pixels
 };
 
-static uint32_t* Refused(TextureTarget* target, HRESULT result, const char* reason, std::string* why) {
+static uint32_t* Refused(TextureTarget* target, HRESULT result, const std::string& reason, std::string* why) {
     target->refusal = result;
-    Fail(why, reason);
+    *why = reason;
     return nullptr;
+}
+
+static std::string Size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// The stand-in's own device says why it refuses to the caller alone, so that
+// the one line on the refusal names the file.
+static HRESULT MakeTexture(IDirect3DDevice9* device, int width, int height, IDirect3DTexture9** texture,
+                           std::string* why) {
+    const std::string size = Size(width, height);
+    const char* fault = nullptr;
+    HRESULT result;
+    try {
+        if (standin::Device* ours = standin::AsStandinDevice(device))
+            result = ours->MakeTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture,
+                                       nullptr, &fault);
+        else
+            result = device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                           texture, nullptr);
+    } catch (const std::bad_alloc&) {
+        result = E_OUTOFMEMORY;
+    }
+    if (result == E_OUTOFMEMORY) *why = "out of memory for a " + size + " texture";
+    else if (result == D3DERR_OUTOFVIDEOMEMORY) *why = "out of video memory for a " + size + " texture";
+    else if (fault) *why = "the device refuses a " + size + " texture: " + fault;
+    else if (FAILED(result) || !*texture) *why = "the device cannot make a " + size + " texture";
+    return FAILED(result) ? result : *texture ? D3D_OK : E_FAIL;
 }
 
 static uint32_t* LockNewTexture(void* context, int width, int height, std::string* why) {
     TextureTarget* target = static_cast<TextureTarget*>(context);
-    HRESULT result;
-    try {
-        result = target->device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                               &target->texture, nullptr);
-    } catch (const std::bad_alloc&) {
-        return Refused(target, E_OUTOFMEMORY, "out of memory for the texture", why);
-    }
-    if (FAILED(result) || !target->texture)
-        return Refused(target, FAILED(result) ? result : E_FAIL, "the device cannot make the texture", why);
+    std::string reason;
+    HRESULT result = MakeTexture(target->device, width, height, &target->texture, &reason);
+    if (FAILED(result)) return Refused(target, result, reason, why);
     D3DLOCKED_RECT locked{};
     result = target->texture->LockRect(0, &locked, nullptr, 0);
     if (FAILED(result)) return Refused(target, result, "the texture cannot be filled", why);
@@ -79,14 +102,21 @@ HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR srcFi
     Image image;
     image.place = LockNewTexture;
     image.placeContext = &target;
+    standin::FileStamp stamp;
+    bool undecodable = false;
     HRESULT result = D3D_OK;
     try {
-        std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(srcFile, &bytes, &why)) result = D3DXERR_INVALIDDATA;
-        else if (!DecodeImage(bytes.data(), bytes.size(), &image, &why))
-            result = FAILED(target.refusal) ? target.refusal : D3DXERR_INVALIDDATA;
+        standin::BudgetVector<uint8_t> bytes;
+        if (!ReadWholeFile(srcFile, &bytes, &stamp, &why)) {
+            result = D3DXERR_INVALIDDATA;
+        } else if (!DecodeImage(bytes.data(), bytes.size(), &image, &why)) {
+            undecodable = SUCCEEDED(target.refusal);
+            result = undecodable ? D3DXERR_INVALIDDATA : target.refusal;
+        }
     } catch (const std::bad_alloc&) {
-        why = "out of memory";
+        // What reading or decoding the file needed passed the budget.
+        why = image.width > 0 ? "out of memory to decode a " + Size(image.width, image.height) + " picture"
+                              : "out of memory to read the file";
         result = E_OUTOFMEMORY;
     }
     if (SUCCEEDED(result)) {
@@ -95,6 +125,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 device, LPCSTR srcFi
     }
     if (FAILED(result)) {
         if (target.texture) target.texture->Release();
+        if (undecodable) standin::RememberRefusal(stamp, why);
         return Refuse(srcFile, why, result);
     }
     *texture = target.texture;

@@ -9,5 +9,7 @@ bool DecodeDds(const uint8_t* data, size_t size, Image* out, std::string* why);
 bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* why);
 bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* why);
 
-// Recognises the format and decodes with its decoder.
+// Recognises the format and decodes with its decoder. What a decoder holds
+// while it decodes is counted in the process's budget; when it would pass it,
+// std::bad_alloc is thrown, as running out of memory does.
 bool DecodeImage(const uint8_t* data, size_t size, Image* out, std::string* why);

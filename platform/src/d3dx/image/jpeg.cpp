@@ -3,8 +3,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <jpeglib.h>
+#include "com/budget.h"
 #include "d3dx/image/decode.h"
+#include "d3dx/image/jpeg_memory.h"
 
 struct JpegFailure {
     jpeg_error_mgr manager;
@@ -77,11 +80,13 @@ static bool ReadJpeg(jpeg_decompress_struct* info, JpegFailure* failure, const u
     }
     info->out_color_space = JCS_RGB;
     uint32_t width = info->image_width, height = info->image_height;
-    // A progressive file's scans are all read here, before the picture has pixels.
+    // The picture has its place before any scan is decoded: a texture the
+    // device cannot hold costs no decoding.
+    if (!PlaceImage(int(width), int(height), out, why)) return false;
+    // A progressive file's scans are all read here.
     jpeg_start_decompress(info);
     if (info->output_width != width || info->output_height != height)
         return false;  // the picture must be the size its header gave
-    if (!PlaceImage(int(width), int(height), out, why)) return false;
     for (JDIMENSION y = 0; y < info->output_height; y++) {
         JSAMPROW rows[1] = {row};
         jpeg_read_scanlines(info, rows, 1);
@@ -108,12 +113,14 @@ struct JpegReading {
     jpeg_decompress_struct info;
     JpegFailure failure;
     JpegScans scans;
+    JpegMemory memory;
     JpegReading() {
         failure.message[0] = 0;
         info.err = jpeg_std_error(&failure.manager);
         failure.manager.error_exit = OnJpegError;
         failure.manager.emit_message = OnJpegMessage;
         jpeg_create_decompress(&info);
+        CountJpegMemory(reinterpret_cast<j_common_ptr>(&info), &memory);
         std::memset(&scans.manager, 0, sizeof scans.manager);
         std::memset(scans.lowestBit, -1, sizeof scans.lowestBit);
         scans.manager.progress_monitor = OnJpegProgress;
@@ -156,13 +163,15 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* why) 
     uint32_t width = sized ? info->image_width : 0, height = sized ? info->image_height : 0;
     bool progressive = sized && info->progressive_mode;
     jpeg_abort_decompress(info);
+    if (reading.memory.refused) throw std::bad_alloc();
     if (!sized) return Fail(why, (std::string("the JPEG file is malformed: ") + reading.failure.message).c_str());
     if (!CheckImage(width, height, kMostPixelsPerByte * size, why)) return false;
     if (progressive && CountScans(data, size) > kMostJpegScans)
         return Fail(why, (std::string("the JPEG data cannot be decoded: ") + kTooManyScans).c_str());
-    std::vector<uint8_t> row(size_t(width) * 3);
+    standin::BudgetVector<uint8_t> row(size_t(width) * 3);
     std::string unplaced;
     if (ReadJpeg(info, &reading.failure, data, size, out, row.data(), &unplaced)) return true;
+    if (reading.memory.refused) throw std::bad_alloc();  // what libjpeg needed passed the budget
     if (!unplaced.empty()) return Fail(why, unplaced.c_str());  // the picture found no place
     return Fail(why, (std::string("the JPEG data cannot be decoded: ") + reading.failure.message).c_str());
 }

@@ -2,6 +2,8 @@
 // (which in memory is 0xAARRGGBB on this little-endian machine).
 #include <png.h>
 #include <cstring>
+#include <new>
+#include "com/budget.h"
 #include "d3dx/image/decode.h"
 
 // Frees libpng's reading state however the decoding ends.
@@ -49,7 +51,8 @@ static bool MakesThePicture(const uint8_t* type) {
 // libpng to judge; the file's own bytes when nothing is left out. A chunk
 // that runs past the end of the file is refused here, before libpng reserves
 // what its length claims.
-static bool WithoutUnusedChunks(const uint8_t** file, size_t* size, std::vector<uint8_t>* copy, std::string* why) {
+static bool WithoutUnusedChunks(const uint8_t** file, size_t* size, standin::BudgetVector<uint8_t>* copy,
+                                std::string* why) {
     const uint8_t* data = *file;
     size_t at = 8;
     bool leaving = false;
@@ -72,8 +75,13 @@ static bool WithoutUnusedChunks(const uint8_t** file, size_t* size, std::vector<
     return true;
 }
 
+// What libpng holds while it reads a picture: its previous and current rows
+// and the row it hands over, each up to 8 bytes a pixel, and zlib's window and
+// state.
+static uint64_t PngWorkingBytes(uint64_t width) { return 3 * (8 * width + 64) + (64u << 10); }
+
 bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* why) {
-    std::vector<uint8_t> copy;
+    standin::BudgetVector<uint8_t> copy;
     if (!WithoutUnusedChunks(&data, &size, &copy, why)) return false;
     PngReading reading;
     png_image& png = reading.png;
@@ -81,6 +89,8 @@ bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* why) {
     if (!png_image_begin_read_from_memory(&png, data, size))
         return Fail(why, (std::string("the PNG file is malformed: ") + png.message).c_str());
     if (!StartImage(png.width, png.height, MostPixels(data, size, png.width), out, why)) return false;
+    standin::BudgetHold working;
+    if (!working.Hold(PngWorkingBytes(png.width))) throw std::bad_alloc();
     png.format = PNG_FORMAT_BGRA;
     png_int_32 stride = png_int_32(PNG_IMAGE_ROW_STRIDE(png));  // in components, four a pixel
     if (!png_image_finish_read(&png, nullptr, out->target, stride, nullptr))

@@ -1,13 +1,14 @@
 // Targa images: true colour (15, 16, 24, 32 bits), grey (8 bits, or 16 with
 // alpha) and colour-mapped, each uncompressed or run-length coded. The
 // descriptor byte's origin bits say where the first stored row and column lie.
+#include "com/budget.h"
 #include "d3dx/image/decode.h"
 
 struct TgaLayout {
     uint32_t type = 0, depth = 0, alphaBits = 0;
     bool mapped = false, grey = false;
     uint32_t mapStart = 0;
-    std::vector<uint32_t> map;
+    standin::BudgetVector<uint32_t> map;
 };
 
 static uint32_t Expand5(uint32_t v) { return (v << 3) | (v >> 2); }
