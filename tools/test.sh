@@ -10,13 +10,13 @@ bash tools/install-deps.sh
 jobs=$(nproc)
 
 echo "== Linux build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLO_WERROR=ON
 cmake --build build -j"$jobs"
 
 echo "== Windows builds (32-bit and 64-bit)"
-cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DVELLO_WERROR=ON
 cmake --build build-win32 -j"$jobs"
-cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DVELLO_WERROR=ON
 cmake --build build-win64 -j"$jobs"
 bash tools/check-sse.sh build-win32
 
@@ -26,7 +26,7 @@ xvfb-run -a -s "-screen 0 1920x1200x24" \
   ctest --test-dir build --output-on-failure -j"$jobs"
 
 echo "== Every test again under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLO_SANITIZE=ON
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLO_SANITIZE=ON -DVELLO_WERROR=ON
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 LSAN_OPTIONS=suppressions="$PWD/tests/sanitize/lsan.supp":print_suppressions=0 \

@@ -452,6 +452,55 @@ TEST_P(PresentTest, TheScreenShowsEachPresentAndWhatGdiDrewSince) {
     standin::SetPresentPacing(true);
 }
 
+// One frame of the game once it is over: text drawn with GDI into the other view,
+// then this view's present. Both reach the screen whole, to the last row and column
+// of each: the view's new picture, a gradient with no pixel of the old grey one,
+// leaves nothing of that behind, and the text's line shows beside it.
+TEST_P(PresentTest, TextAndAPresentInOneFrameBothReachTheScreenWhole) {
+    const int k = static_cast<int>(kSize);
+    standin::SetPresentPacing(false);
+    HWND other = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, k, k, main, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    ShowWindow(main, SW_SHOWDEFAULT);
+    ASSERT_TRUE(screentest::WaitUntilViewable(main));
+    RECT client;
+    GetClientRect(main, &client);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff808080, 1.0f, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+
+    HDC dc = GetDC(other);
+    SetBkColor(dc, 0);
+    SetTextColor(dc, 0x00FF0000);
+    RECT line = {10, 8, 40, 40};
+    ASSERT_GT(DrawTextA(dc, "GAME OVER", 9, &line, DT_CENTER), 0);
+    ReleaseDC(other, dc);
+    auto gradient = [](int x, int y) { return 0xff000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x40u; };
+    for (int y = 0; y < k; ++y)
+        for (int x = 0; x < k; ++x) {
+            D3DRECT pixel = {x, y, x + 1, y + 1};
+            device->Clear(1, &pixel, D3DCLEAR_TARGET, gradient(x, y), 1.0f, 0);
+        }
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+    std::vector<uint32_t> screen, shown;
+    int width = 0;
+    ASSERT_TRUE(screentest::OnScreenPicture(main, client.right, client.bottom, &screen));
+    ASSERT_TRUE(standin::testing::ReadShownPicture(main, &shown, &width));
+    ASSERT_EQ(width, client.right);
+    int blue = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) {
+            const uint32_t p = screen[y * width + x];
+            if (y >= k) { ASSERT_EQ(p, gradient(x, y - k)) << "the view at " << x << "," << y; }
+            ASSERT_EQ(p, shown[y * width + x]) << "at " << x << "," << y;
+            blue += y < k && p == 0xff0000ffu;
+        }
+    EXPECT_GT(blue, 10) << "the text's letters";
+    standin::SetPresentPacing(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothWays, PresentTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Swapping" : "CopyingWhatChanged";

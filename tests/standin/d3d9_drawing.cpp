@@ -1,6 +1,7 @@
 // The stand-in's Direct3D device draws as the platform does: lighting, winding,
 // texture orientation, additive blending, depth and clearing, read back.
 #include <cmath>
+#include "fakes/case_name.h"
 #include "standin/d3d9_support.h"
 
 namespace d3d9test {
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Winding,
                          ::testing::Values(WindingCase{"default culls counter-clockwise", 0, true, false},
                                            WindingCase{"CCW", D3DCULL_CCW, true, false},
                                            WindingCase{"CW", D3DCULL_CW, false, true},
-                                           WindingCase{"none", D3DCULL_NONE, true, true}));
+                                           WindingCase{"none", D3DCULL_NONE, true, true}),
+                         fakes::CaseName());
 
 // The quad as the game builds it, w = h = 2 so that it fills the view.
 std::vector<ColorVertex> GameQuad(float w, float h) {

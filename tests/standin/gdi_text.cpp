@@ -1,6 +1,8 @@
 // GDI text: "GAME OVER" in blue on black, centred at the top of its rectangle,
 // drawn into the window's pixels and shown over the view's picture until the
 // view presents again.
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -72,6 +74,65 @@ TEST_F(GdiText, GameOverIsBlueOnBlackCentredAtTheTopOfItsRectangle) {
     EXPECT_GE(blueTop, 40);
     EXPECT_LT(blueBottom, 40 + height);
     EXPECT_EQ(At(blackLeft, 40), kBlack);
+}
+
+// The font the stand-in draws with, as FreeType itself reports it: the default
+// font's characters are 16 pixels high.
+class FontOfTheStandIn {
+public:
+    FontOfTheStandIn() {
+        if (FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, VELLO_FONT_FILE, 0, &face_) == 0)
+            FT_Set_Pixel_Sizes(face_, 0, 16);
+    }
+    ~FontOfTheStandIn() {
+        if (face_) FT_Done_Face(face_);
+        if (library_) FT_Done_FreeType(library_);
+    }
+    FT_Face face() const { return face_; }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+// Each letter stands on the line's baseline, the font's ascent below the
+// rectangle's top: its rows with ink are where FreeType puts the glyph's bitmap
+// under that baseline (bitmap_top rows above it), whether the letter sits on the
+// baseline, hangs below it or stays high above it.
+TEST_F(GdiText, LettersStandOnABaselineTheFontsAscentBelowTheTop) {
+    FontOfTheStandIn font;
+    ASSERT_NE(font.face(), nullptr) << VELLO_FONT_FILE;
+    const int ascent = static_cast<int>((font.face()->size->metrics.ascender + 63) / 64);
+    ASSERT_GT(ascent, 8);
+    const int top = 40;
+    for (char letter : {'E', 'p', '\''}) {
+        ASSERT_EQ(FT_Load_Char(font.face(), static_cast<unsigned char>(letter), FT_LOAD_RENDER), 0);
+        const FT_Bitmap& bitmap = font.face()->glyph->bitmap;
+        int firstInk = -1, lastInk = -1;
+        for (int row = 0; row < static_cast<int>(bitmap.rows); ++row)
+            for (int column = 0; column < static_cast<int>(bitmap.width); ++column)
+                if (bitmap.buffer[row * bitmap.pitch + column]) {
+                    if (firstInk < 0) firstInk = row;
+                    lastInk = row;
+                }
+        ASSERT_GE(firstInk, 0) << letter;
+        const int glyphTop = top + ascent - font.face()->glyph->bitmap_top;
+
+        std::vector<uint32_t> white(kW * kH, kWhite);
+        standin::PresentToWindow(view, white.data(), kW, kH);
+        HDC dc = GetDC(view);
+        SetBkColor(dc, 0);
+        SetTextColor(dc, 0x00FF0000);
+        RECT rect = {20, top, 260, 160};
+        ASSERT_GT(DrawTextA(dc, &letter, 1, &rect, 0), 0);
+        ReleaseDC(view, dc);
+        int inkTop = kH, inkBottom = -1;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (At(x, y) != kWhite && (At(x, y) & 0xFF) != 0) inkTop = std::min(inkTop, y), inkBottom = y;
+        EXPECT_EQ(inkTop, glyphTop + firstInk) << "the top of '" << letter << "'";
+        EXPECT_EQ(inkBottom, glyphTop + lastInk) << "the bottom of '" << letter << "'";
+    }
 }
 
 TEST_F(GdiText, TextIsClippedToTheRectangle) {

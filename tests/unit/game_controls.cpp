@@ -15,14 +15,14 @@ class Poll : public ::testing::Test {
 protected:
     void SetUp() override {
         std::memset(keyTable, 0, sizeof keyTable);
-        keyTable['W'] = kThrust1;
-        keyTable['D'] = kRight1;
-        keyTable['A'] = kLeft1;
-        keyTable['S'] = kFire1;
-        keyTable['I'] = kThrust2;
-        keyTable['L'] = kRight2;
-        keyTable['J'] = kLeft2;
-        keyTable['K'] = kFire2;
+        keyTable[BYTE('W')] = kThrust1;
+        keyTable[BYTE('D')] = kRight1;
+        keyTable[BYTE('A')] = kLeft1;
+        keyTable[BYTE('S')] = kFire1;
+        keyTable[BYTE('I')] = kThrust2;
+        keyTable[BYTE('L')] = kRight2;
+        keyTable[BYTE('J')] = kLeft2;
+        keyTable[BYTE('K')] = kFire2;
         g_KeyThrust1 = 'W'; g_KeySteerRight1 = 'D'; g_KeySteerLeft1 = 'A'; g_KeyFire1 = 'S';
         g_KeyThrust2 = 'I'; g_KeySteerRight2 = 'L'; g_KeySteerLeft2 = 'J'; g_KeyFire2 = 'K';
         g_Controls1 = {0, 0, 0, 2};
@@ -172,7 +172,7 @@ TEST_P(SteeringChain, FirstRowThatHoldsApplies) {
     EXPECT_EQ(g_Controls2.steerLeft, c.left2) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Poll, SteeringChain, ::testing::ValuesIn(kSteerCases));
+INSTANTIATE_TEST_SUITE_P(Poll, SteeringChain, ::testing::ValuesIn(kSteerCases), gametest::CaseName());
 
 TEST_F(Poll, KeyCodeOutsideTheTableNeverReadsPressed) {
     g_KeyThrust1 = VK_F5;   // not in the key table

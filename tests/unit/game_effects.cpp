@@ -132,7 +132,9 @@ TEST_F(Effects, LightningStandsAtTheCrossingTurnedByTheCrossingHeading) {
         double blending = FALSE;
         for (const fakes::Call& call : device.calls) {
             if (call.name == "SetRenderState" && call.numbers.at(0) == D3DRS_ALPHABLENDENABLE) blending = call.numbers.at(1);
-            if (call.name == "DrawPrimitive") EXPECT_EQ(blending, TRUE) << what;
+            if (call.name == "DrawPrimitive") {
+                EXPECT_EQ(blending, TRUE) << what;
+            }
         }
         EXPECT_EQ(blending, FALSE) << what;
     }

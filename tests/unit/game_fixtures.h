@@ -12,6 +12,7 @@
 #include "app/frame_clock.h"
 #include "app/startup.h"
 #include "counter/testing.h"
+#include "fakes/case_name.h"
 #include "fakes/fake_sound.h"
 #include "fakes/fake_mesh.h"
 #include "fakes/recording_device.h"
@@ -61,16 +62,7 @@ inline std::vector<D3DMATRIX> WorldTransforms(const fakes::RecordingDevice& devi
     return worlds;
 }
 
-// A parameterised case's test name from its "name" field: its letters and digits.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-        std::string name;
-        for (const char* p = info.param.name; *p; p++)
-            if (isalnum((unsigned char)*p)) name += *p;
-        return name;
-    }
-};
+using fakes::CaseName;
 
 // A world transform as the tests state it: the place (_41, _42, _43) and the
 // turn about Y as its cosine (_11 and _33) and sine (_31, and -sine in _13).

@@ -133,7 +133,7 @@ TEST_P(MissileBoundary, StrictComparisons) {
     EXPECT_EQ(owner.missiles == nullptr, c.removed) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Missiles, MissileBoundary, ::testing::ValuesIn(kBoundaryCases));
+INSTANTIATE_TEST_SUITE_P(Missiles, MissileBoundary, ::testing::ValuesIn(kBoundaryCases), gametest::CaseName());
 
 // Every face of the walls that stop missiles (the first fifteen), probed at
 // eight places in maze coordinates: at the middle of the face 19.9 before and

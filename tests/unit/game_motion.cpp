@@ -171,7 +171,7 @@ TEST_P(WallGroups, TestedByHeading) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Motion, WallGroups, ::testing::ValuesIn(kGroupCases));
+INSTANTIATE_TEST_SUITE_P(Motion, WallGroups, ::testing::ValuesIn(kGroupCases), gametest::CaseName());
 
 TEST(Motion, UndoValuesTurnRoundWhileRecoiling) {
     PlayerState ship = StartPlayer(0.0f, 0.0f);

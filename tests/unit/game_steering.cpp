@@ -105,7 +105,8 @@ TEST_P(ReleaseSettling, RateComesToRestOneStepPastZero) {
 
 INSTANTIATE_TEST_SUITE_P(Steering, ReleaseSettling,
                          ::testing::Values(ReleaseCase{"left", kLeftHeld, kLeftReleased, -0.2f, -0.0f},
-                                           ReleaseCase{"right", kRightHeld, kRightReleased, 0.0f, 0.2f}));
+                                           ReleaseCase{"right", kRightHeld, kRightReleased, 0.0f, 0.2f}),
+                         gametest::CaseName());
 
 TEST(Steering, SkidStopsAtFourPiAfter126Frames) {
     struct { ControlState held; float bound; } cases[] = {{kLeftHeld, 12.566371f}, {kRightHeld, -12.566371f}};

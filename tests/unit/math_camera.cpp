@@ -104,7 +104,9 @@ TEST(NewPerspectiveMatrix, Cases) {
         ASSERT_TRUE(m);
         ExpectMatrix(*m, c.expected, 1e-6f);
         for (int i = 0; i < 16; i++) {
-            if (c.expected[i] == 0) EXPECT_EQ(m->m[i / 4][i % 4], 0.0f) << "_" << i / 4 + 1 << i % 4 + 1 << " exactly";
+            if (c.expected[i] == 0) {
+                EXPECT_EQ(m->m[i / 4][i % 4], 0.0f) << "_" << i / 4 + 1 << i % 4 + 1 << " exactly";
+            }
         }
     }
 }

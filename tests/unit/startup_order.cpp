@@ -332,7 +332,10 @@ TEST_F(StartupTest, RefusedSecondDeviceLeavesTheFirstInItsSlot) {
     EXPECT_EQ(direct3d1.Device().references, 1u);
 }
 
-TEST_F(StartupTest, WholeRunEndsThroughTheTeardown) {
+// A whole run shows its windows and takes the display's messages: it needs the display.
+using StartupOnTheDisplay = StartupTest;
+
+TEST_F(StartupOnTheDisplay, WholeRunEndsThroughTheTeardown) {
     ClosingKeyboard& keyboard = closing;
     EXPECT_EQ(Run(), 0);
 

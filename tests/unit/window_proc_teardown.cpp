@@ -114,7 +114,8 @@ TEST_F(TeardownTest, EmptySlotsAreSkipped) {
     EXPECT_EQ(fakes::SharedLog(), expected);
 }
 
-class WindowProcTest : public TeardownTest {
+// The window procedure on a real window of the stand-in: these need the display.
+class WindowProcOnTheDisplay : public TeardownTest {
 protected:
     void SetUp() override {
         TeardownTest::SetUp();
@@ -135,21 +136,21 @@ protected:
     HWND window = nullptr;
 };
 
-TEST_F(WindowProcTest, EscapePressedDoesNothing) {
+TEST_F(WindowProcOnTheDisplay, EscapePressedDoesNothing) {
     MainWindowProc(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
     MainWindowProc(window, WM_KEYUP, 'A', 0xC01E0001);
     EXPECT_TRUE(IsWindow(window));
     EXPECT_TRUE(fakes::SharedLog().empty());
 }
 
-TEST_F(WindowProcTest, EscapeReleasedDestroysTheWindowThroughTheTeardown) {
+TEST_F(WindowProcOnTheDisplay, EscapeReleasedDestroysTheWindowThroughTheTeardown) {
     MainWindowProc(window, WM_KEYUP, VK_ESCAPE, 0xC0010001);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(fakes::SharedLog(), ExpectedTeardown());
     EXPECT_TRUE(QuitWaiting());
 }
 
-TEST_F(WindowProcTest, CloseEndsTheSameWay) {
+TEST_F(WindowProcOnTheDisplay, CloseEndsTheSameWay) {
     MainWindowProc(window, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(fakes::SharedLog(), ExpectedTeardown());

@@ -1,5 +1,6 @@
 # Held keys steer each player through DirectInput: with a player's thrust and steer
-# keys held for 2 s, that player's view no longer matches its picture from before,
+# keys held until that player's view no longer matches its picture from before (at
+# most 30 s: the keys reach the game once Wine's window has the keyboard),
 # while the other view's maze stays where it was: a mean absolute difference within
 # 1 % in every channel (the moving ship may show in it, a small part of the picture).
 # Under Xvfb the views present at their own pace, so how far a view turns is left
@@ -17,14 +18,13 @@ while read -r player keys moving staying; do
     wine_start_game
     e2e_wait_window 60
     wine_wait_pictures 60
+    wine_wait_still top 60
+    wine_wait_still bottom 60
     e2e_focus
     mv "$E2E_TMP/top.ppm" "$E2E_TMP/before.top.ppm"
     mv "$E2E_TMP/bottom.ppm" "$E2E_TMP/before.bottom.ppm"
     # shellcheck disable=SC2086
-    e2e_keydown ${keys//+/ }
-    sleep 2
-    # shellcheck disable=SC2086
-    e2e_keyup ${keys//+/ }
+    wine_hold_until_moved "$moving" "$E2E_TMP/before.$moving.ppm" 30 ${keys//+/ }
     wine_wait_still top 60
     wine_wait_still bottom 60
     moved=$(wine_compare "$E2E_TMP/before.$moving.ppm" "$E2E_TMP/$moving.ppm") &&

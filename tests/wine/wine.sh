@@ -139,6 +139,25 @@ wine_wait_still() {
     done
 }
 
+# Holds keys down until a view (top or bottom) no longer matches a picture of it,
+# then lets them go: wine_hold_until_moved <view> <picture> <seconds> <key>...
+# The keys reach the game only once Wine's window has the keyboard, which on a busy
+# machine may take a while after the X server gave it the focus; a view that has
+# not moved after <seconds> fails the test.
+wine_hold_until_moved() {
+    local view=$1 before=$2 timeout=$3 start=$SECONDS
+    shift 3
+    e2e_keydown "$@"
+    while wine_grab "$view" "$E2E_TMP/$view.held.ppm" && wine_compare "$before" "$E2E_TMP/$view.held.ppm" >/dev/null; do
+        e2e_game_running || { e2e_keyup "$@"; e2e_fail "the game ended while $* were held"; }
+        [ $((SECONDS - start)) -lt "$timeout" ] ||
+            { e2e_keyup "$@"; e2e_fail "the $view view has not moved with $* held for ${timeout}s"; }
+        sleep 0.2
+    done
+    e2e_keyup "$@"
+    e2e_log "the $view view moved with $* held for $((SECONDS - start))s or less"
+}
+
 # Compares two pictures; prints the figures, and returns 0 where they match.
 wine_compare() { "$WINE_TOOLS/compare_pictures" "$@"; }
 

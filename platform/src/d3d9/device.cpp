@@ -184,8 +184,10 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
     return result;
 }
 
-HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
-                                   IDirect3DVertexBuffer9** buffer, HANDLE* sharedHandle) {
+// The usage and the vertex format change nothing: every pool is memory, and draws
+// take their format from SetFVF.
+HRESULT Device::CreateVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
+                                   HANDLE* sharedHandle) {
     if (!buffer) return D3DERR_INVALIDCALL;
     *buffer = nullptr;
     const char* fault = nullptr;
@@ -196,7 +198,7 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
         Report("Direct3D: CreateVertexBuffer of %u bytes refused: %s", length, fault);
         return D3DERR_INVALIDCALL;
     }
-    *buffer = VertexBuffer::Create(this, length, usage, fvf, pool);
+    *buffer = VertexBuffer::Create(this, length);
     if (!*buffer) {
         Report("Direct3D: CreateVertexBuffer of %u bytes: out of memory", length);
         return E_OUTOFMEMORY;

@@ -7,13 +7,12 @@
 
 namespace standin {
 
-VertexBuffer::VertexBuffer(Device* device, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : device_(device), usage_(usage), fvf_(fvf), pool_(pool) {
+VertexBuffer::VertexBuffer(Device* device) : device_(device) {
     device_->AddRef();
 }
 
-VertexBuffer* VertexBuffer::Create(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool) {
-    VertexBuffer* buffer = new (std::nothrow) VertexBuffer(device, usage, fvf, pool);
+VertexBuffer* VertexBuffer::Create(Device* device, UINT length) {
+    VertexBuffer* buffer = new (std::nothrow) VertexBuffer(device);
     if (buffer &&
         (!buffer->object_.Hold(kVertexBufferObjectBytes) || !TryAssign(&buffer->bytes_, length, uint8_t{0}))) {
         buffer->Release();

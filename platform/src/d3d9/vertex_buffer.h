@@ -19,7 +19,7 @@ class VertexBuffer final : public ComObject<IDirect3DVertexBuffer9> {
 public:
     // The device has checked the arguments; the new buffer holds one reference
     // to it and one of its own, for the caller. None when its bytes cannot be had.
-    static VertexBuffer* Create(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
+    static VertexBuffer* Create(Device* device, UINT length);
 
     HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override;
     HRESULT Unlock() override;
@@ -29,15 +29,12 @@ public:
     UINT Length() const { return static_cast<UINT>(bytes_.size()); }
 
 private:
-    VertexBuffer(Device* device, DWORD usage, DWORD fvf, D3DPOOL pool);
+    explicit VertexBuffer(Device* device);
     ~VertexBuffer() override;
 
     Device* device_;
     BudgetHold object_;  // kVertexBufferObjectBytes
     BudgetVector<uint8_t> bytes_;
-    DWORD usage_;
-    DWORD fvf_;
-    D3DPOOL pool_;
     int lockCount_ = 0;
 };
 

@@ -45,8 +45,7 @@ private:
     BudgetHold played_;  // OpenAL's copy of the bytes
     ALuint alBuffer_ = 0;
     ALuint source_ = 0;
-    DWORD position_ = 0;   // where the next Play starts when the source is not playing
-    bool started_ = false; // Play ran and neither Stop nor a new position came since
+    DWORD position_ = 0;  // where the next Play starts when the source is not playing
     bool looping_ = false;
 };
 
