@@ -1,5 +1,7 @@
-// JPEG images through libjpeg. Its errors, and its warnings about corrupt or
-// truncated data, jump back here so that a bad file is a failure.
+// JPEG images through libjpeg. Its errors jump back here so that a bad file is
+// a failure; its warnings are of damage it mends (stray bytes between markers,
+// coded data that ends early, read as flat blocks), and the picture reads on
+// as libjpeg's own tools read it.
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +21,7 @@ static void OnJpegError(j_common_ptr info) {
 }
 
 static void OnJpegMessage(j_common_ptr info, int level) {
-    if (level < 0) OnJpegError(info);  // a warning: the data is corrupt
+    if (level < 0) info->err->num_warnings++;  // a warning: damage libjpeg goes on past
 }
 
 // libjpeg's own progression writes 10 scans for a colour picture and 6 for a
@@ -146,9 +148,6 @@ static int CountScans(const uint8_t* data, size_t size) {
     return scans;
 }
 
-// Every 8 x 8 block of the picture costs the coded data at least one bit.
-constexpr uint64_t kMostPixelsPerByte = 8 * 64;
-
 bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* why) {
     JpegReading reading;
     jpeg_decompress_struct* info = &reading.info;
@@ -157,7 +156,11 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* why) 
     bool progressive = sized && info->progressive_mode;
     jpeg_abort_decompress(info);
     if (!sized) return Fail(why, (std::string("the JPEG file is malformed: ") + reading.failure.message).c_str());
-    if (!CheckImage(width, height, kMostPixelsPerByte * size, why)) return false;
+    // No size of file bounds its picture: arithmetic coding sends a flat block
+    // in a small fraction of a bit, and libjpeg reads coded data that ends
+    // early as flat blocks. What decoding costs is bounded by the picture's
+    // size, the number of scans and the room the picture is given.
+    if (!CheckImageSize(width, height, why)) return false;
     if (progressive && CountScans(data, size) > kMostJpegScans)
         return Fail(why, (std::string("the JPEG data cannot be decoded: ") + kTooManyScans).c_str());
     std::vector<uint8_t> row(size_t(width) * 3);

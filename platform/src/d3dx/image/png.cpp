@@ -1,14 +1,13 @@
-// PNG images through libpng, converted to 8-bit blue, green, red, alpha
-// (which in memory is 0xAARRGGBB on this little-endian machine).
+// PNG images through libpng, their samples as stored converted to 8-bit blue,
+// green, red, alpha (which in memory is 0xAARRGGBB on this little-endian
+// machine). No colour-space chunk changes a pixel: 16-bit samples are rounded
+// to 8 bits as they stand, and every interlaced file gives the picture its
+// non-interlaced twin gives.
 #include <png.h>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include "d3dx/image/decode.h"
-
-// Frees libpng's reading state however the decoding ends.
-struct PngReading {
-    png_image png{};
-    ~PngReading() { png_image_free(&png); }
-};
 
 // Deflate gives at most 1032 bytes for each byte it reads.
 constexpr uint64_t kMostInflated = 1032;
@@ -28,27 +27,22 @@ static uint32_t ReadBe32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// The chunks a picture is made of: the critical ones, and those that say how
-// its samples read (transparency, gamma, colour space). A name that is not
-// four letters stays too, for libpng to refuse.
+// The chunks a picture is made of: the critical ones, and its transparency.
+// A name that is not four letters stays too, for libpng to refuse.
 static bool MakesThePicture(const uint8_t* type) {
-    static const char* const kUsed[] = {"tRNS", "gAMA", "sRGB", "iCCP", "cHRM"};
     for (int i = 0; i < 4; i++) {
         uint8_t letter = type[i] | 0x20;
         if (letter < 'a' || letter > 'z') return true;
     }
-    if (!(type[0] & 0x20)) return true;
-    for (const char* used : kUsed)
-        if (std::memcmp(type, used, 4) == 0) return true;
-    return false;
+    return !(type[0] & 0x20) || std::memcmp(type, "tRNS", 4) == 0;
 }
 
-// The file without the chunks the texture has no use for (text, times, and
-// any others): libpng reads every chunk it knows, inflating each compressed
-// text chunk, however many there are. The header chunk stays as it is, for
-// libpng to judge; the file's own bytes when nothing is left out. A chunk
-// that runs past the end of the file is refused here, before libpng reserves
-// what its length claims.
+// The file without the chunks the texture has no use for (text, times, colour
+// spaces, and any others): libpng reads every chunk it knows, inflating each
+// compressed text chunk and profile, however many there are. The header chunk
+// stays as it is, for libpng to judge; the file's own bytes when nothing is
+// left out. A chunk that runs past the end of the file is refused here, before
+// libpng reserves what its length claims.
 static bool WithoutUnusedChunks(const uint8_t** file, size_t* size, std::vector<uint8_t>* copy, std::string* why) {
     const uint8_t* data = *file;
     size_t at = 8;
@@ -72,18 +66,74 @@ static bool WithoutUnusedChunks(const uint8_t** file, size_t* size, std::vector<
     return true;
 }
 
+// The file as libpng reads it, and how far the reading got.
+struct PngSource {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+    bool started;  // the header was read and the picture given its place
+    char message[160];
+};
+
+static void OnPngError(png_structp png, png_const_charp message) {
+    PngSource* source = static_cast<PngSource*>(png_get_error_ptr(png));
+    std::snprintf(source->message, sizeof source->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+// A warning is damage libpng mends or passes over (an ancillary chunk's
+// checksum, say): the picture reads on.
+static void OnPngWarning(png_structp, png_const_charp) {}
+
+static void ReadPngBytes(png_structp png, png_bytep into, size_t length) {
+    PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (source->size - source->at < length) png_error(png, "read beyond end of data");
+    std::memcpy(into, source->data + source->at, length);
+    source->at += length;
+}
+
+// Reads the header, places the picture and decodes every pass of it into its
+// rows; holds no C++ objects across the jump. What follows the image data is
+// not read: the picture is whole once its rows are.
+static bool ReadPng(png_structp png, png_infop info, PngSource* source, Image* out, std::string* why) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, source, ReadPngBytes);
+    png_read_info(png, info);
+    uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (!StartImage(width, height, MostPixels(source->data, source->size, width), out, why)) return false;
+    source->started = true;
+    png_set_scale_16(png);  // libpng's rounding of 16-bit samples to 8 bits
+    png_set_expand(png);    // palette to colours, grey below 8 bits to 8, transparency to alpha
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // opaque where the file has no alpha
+    png_set_bgr(png);
+    int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "the rows do not convert to four bytes a pixel");
+    for (int pass = 0; pass < passes; pass++)
+        for (uint32_t y = 0; y < height; y++)
+            png_read_row(png, reinterpret_cast<png_bytep>(out->target + size_t(y) * width), nullptr);
+    return true;
+}
+
+// libpng's reader, destroyed however the decoding ends.
+struct PngReading {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReading() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
 bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* why) {
     std::vector<uint8_t> copy;
     if (!WithoutUnusedChunks(&data, &size, &copy, why)) return false;
+    PngSource source = {data, size, 0, false, "libpng cannot start"};
     PngReading reading;
-    png_image& png = reading.png;
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data, size))
-        return Fail(why, (std::string("the PNG file is malformed: ") + png.message).c_str());
-    if (!StartImage(png.width, png.height, MostPixels(data, size, png.width), out, why)) return false;
-    png.format = PNG_FORMAT_BGRA;
-    png_int_32 stride = png_int_32(PNG_IMAGE_ROW_STRIDE(png));  // in components, four a pixel
-    if (!png_image_finish_read(&png, nullptr, out->target, stride, nullptr))
-        return Fail(why, (std::string("the PNG data is corrupt: ") + png.message).c_str());
-    return true;
+    reading.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnPngError, OnPngWarning);
+    if (reading.png) reading.info = png_create_info_struct(reading.png);
+    if (!reading.info) return Fail(why, "out of memory for the PNG reader");
+    std::string unplaced;
+    if (ReadPng(reading.png, reading.info, &source, out, &unplaced)) return true;
+    if (!unplaced.empty()) return Fail(why, unplaced.c_str());  // refused by its size, or the picture found no place
+    const char* stage = source.started ? "the PNG data is corrupt: " : "the PNG file is malformed: ";
+    return Fail(why, (stage + std::string(source.message)).c_str());
 }
