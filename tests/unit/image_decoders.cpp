@@ -4,18 +4,12 @@
 #include <zlib.h>
 #include <cstring>
 #include "d3dx/image/decode.h"
+#include "unit/image_cases.h"
 #include "unit/image_fixtures.h"
 
 using namespace fixtures;
 
 namespace {
-
-struct DecodeCase {
-    std::string name;
-    Bytes file;
-    int width, height;
-    Pixels expected;
-};
 
 uint32_t Scale(uint32_t v, uint32_t max) { return (v * 255 + max / 2) / max; }
 
@@ -233,22 +227,9 @@ std::vector<DecodeCase> AllCases() {
     return all;
 }
 
-
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
-
 class DecodeImageCase : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(DecodeImageCase, GivesThePictureTopRowFirst) {
-    const DecodeCase& c = GetParam();
-    Image image;
-    std::string why;
-    ASSERT_TRUE(DecodeImage(c.file.data(), c.file.size(), &image, &why)) << why;
-    ASSERT_EQ(image.width, c.width);
-    ASSERT_EQ(image.height, c.height);
-    ASSERT_EQ(image.pixels.size(), c.expected.size());
-    for (size_t i = 0; i < c.expected.size(); i++)
-        EXPECT_EQ(image.pixels[i], c.expected[i]) << "pixel " << i % c.width << ", " << i / c.width << std::hex;
-}
+TEST_P(DecodeImageCase, GivesThePictureTopRowFirst) { ExpectThePicture(GetParam()); }
 
 TEST_P(DecodeImageCase, FailsCleanlyWhenCutShort) {
     const DecodeCase& c = GetParam();

@@ -3,21 +3,13 @@
 // colour-space chunks say; JPEG arithmetic coded, or with the damage libjpeg
 // warns of and reads past.
 #include <gtest/gtest.h>
-#include <cstdlib>
 #include "d3dx/image/decode.h"
+#include "unit/image_cases.h"
 #include "unit/image_fixtures.h"
 
 using namespace fixtures;
 
 namespace {
-
-struct FileCase {
-    std::string name;
-    Bytes file;
-    int width, height;
-    Pixels expected;
-    int tolerance;  // levels each channel may be off by
-};
 
 // Every Adam7 pass has pixels in a picture this size, some only in part.
 constexpr int kWidth = 11, kHeight = 9;
@@ -49,7 +41,7 @@ struct RowWriter {
 // differs from it by less than 64, so that the high byte and libpng's rounding
 // read the same level, and a swap of the two bytes shows. A palette's second
 // half is opaque, past its transparency.
-FileCase StoredPng(const std::string& name, int colorType, int depth, bool interlaced) {
+DecodeCase StoredPng(const std::string& name, int colorType, int depth, bool interlaced) {
     static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
     PngLayout layout;
     layout.depth = depth, layout.colorType = colorType, layout.interlaced = interlaced;
@@ -119,8 +111,8 @@ Pixels Decoded(const Bytes& file) {
     return image.pixels;
 }
 
-std::vector<FileCase> PngCases() {
-    std::vector<FileCase> cases;
+std::vector<DecodeCase> PngCases() {
+    std::vector<DecodeCase> cases;
     cases.push_back({"grey16_one_pixel_0x8080", PngStored({0x80, 0x80}, 1, 1, {16, PNG_COLOR_TYPE_GRAY, false, {}, {}}), 1, 1,
                      {0xFF808080}, 0});
     struct Stored {
@@ -154,7 +146,7 @@ std::vector<FileCase> PngCases() {
     for (uint32_t v : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u}) Append(&chunks[4].data, Be32(v));
     for (const Chunk& chunk : chunks) {
         for (int depth : {8, 16}) {
-            FileCase c = StoredPng("rgb" + std::to_string(depth) + "_" + chunk.name, PNG_COLOR_TYPE_RGB, depth, false);
+            DecodeCase c = StoredPng("rgb" + std::to_string(depth) + "_" + chunk.name, PNG_COLOR_TYPE_RGB, depth, false);
             c.file = WithChunk(c.file, "IDAT", chunk.type, chunk.data);
             cases.push_back(c);
         }
@@ -162,8 +154,8 @@ std::vector<FileCase> PngCases() {
     return cases;
 }
 
-std::vector<FileCase> JpegCases() {
-    std::vector<FileCase> cases;
+std::vector<DecodeCase> JpegCases() {
+    std::vector<DecodeCase> cases;
     // 256 x 256 of flat grey in about 125 bytes: well under a bit a block.
     JpegCoding arithmetic;
     arithmetic.arithmetic = arithmetic.grey = true;
@@ -184,36 +176,18 @@ std::vector<FileCase> JpegCases() {
     return cases;
 }
 
-std::vector<FileCase> AllCases() {
-    std::vector<FileCase> all = PngCases();
-    for (const FileCase& c : JpegCases()) all.push_back(c);
+std::vector<DecodeCase> AllCases() {
+    std::vector<DecodeCase> all = PngCases();
+    for (const DecodeCase& c : JpegCases()) all.push_back(c);
     return all;
 }
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+class EncoderFile : public ::testing::TestWithParam<DecodeCase> {};
 
-class EncoderFile : public ::testing::TestWithParam<FileCase> {};
-
-TEST_P(EncoderFile, DecodesToThePixelsCommonDecodersGive) {
-    const FileCase& c = GetParam();
-    Image image;
-    std::string why;
-    ASSERT_TRUE(DecodeImage(c.file.data(), c.file.size(), &image, &why)) << why;
-    ASSERT_EQ(image.width, c.width);
-    ASSERT_EQ(image.height, c.height);
-    ASSERT_EQ(image.pixels.size(), c.expected.size());
-    for (size_t i = 0; i < c.expected.size(); i++) {
-        uint32_t got = image.pixels[i], want = c.expected[i];
-        for (int shift : {24, 16, 8, 0}) {
-            int off = std::abs(int((got >> shift) & 255) - int((want >> shift) & 255));
-            ASSERT_LE(off, c.tolerance) << "pixel " << i % c.width << ", " << i / c.width << std::hex << ": got " << got
-                                        << ", want " << want;
-        }
-    }
-}
+TEST_P(EncoderFile, DecodesToThePixelsCommonDecodersGive) { ExpectThePicture(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Files, EncoderFile, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
 
 // A file cut short inside its coded data reads as libjpeg reads it: it warns,
 // and the blocks past the end are flat mid grey; cut before its scan, or
