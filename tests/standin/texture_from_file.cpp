@@ -132,9 +132,9 @@ TEST_F(TextureFromFile, ReleasesTheTextureWhenItCannotBeLocked) {
 // The texture is made once the header has given the picture's size; a picture
 // whose data then fails to decode takes its texture with it.
 TEST_F(TextureFromFile, ReleasesTheTextureWhenThePictureCannotBeDecodedIntoIt) {
-    Bytes png = fixtures::Png(fixtures::Pattern(64, 64), 64, 64);
-    png[png.size() - 20] ^= 0x5A;  // inside the image data: its checksum no longer matches
-    std::string path = WriteTempFile("damaged.png", png);
+    Bytes jpeg = fixtures::Jpeg(fixtures::Pattern(64, 64), 64, 64, 90);
+    jpeg.resize(jpeg.size() - 100);  // cut inside its coded data
+    std::string path = WriteTempFile("cut.jpg", jpeg);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(D3DXCreateTextureFromFileA(&device, path.c_str(), &texture), D3DXERR_INVALIDDATA);
     std::string said = ::testing::internal::GetCapturedStderr();

@@ -189,36 +189,31 @@ TEST_P(EncoderFile, DecodesToThePixelsCommonDecodersGive) { ExpectThePicture(Get
 INSTANTIATE_TEST_SUITE_P(Files, EncoderFile, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
 
-// A file cut short inside its coded data reads as libjpeg reads it: it warns,
-// and the blocks past the end are flat mid grey; cut before its scan, or
-// damaged in its headers, it fails.
-TEST(DecodeJpeg, CutShortInItsDataReadsAsLibjpegReadsIt) {
+// A scan whose coded data stops short of its end, the end of image following,
+// reads as libjpeg reads it: it warns, and the blocks past the data are flat
+// mid grey. A file cut short, whose end of image never comes, fails, as it
+// does on the platform; so does one damaged in its headers.
+TEST(DecodeJpeg, AScanCutShortReadsFlatButAFileCutShortFails) {
     Pixels p = Pattern(16, 64);
     JpegCoding grey;
     grey.grey = true;
     Bytes file = Jpeg(p, 16, 64, 90, grey);
     Pixels whole = Decoded(file);
-    size_t scan = 0, data = 0;  // where the scan header begins, and its coded data
+    size_t data = 0;  // where the coded data begins, past the scan header
     for (size_t i = 2; i + 3 < file.size() && !data; i++)
-        if (file[i] == 0xFF && file[i + 1] == 0xDA) scan = i, data = i + 2 + (size_t(file[i + 2]) << 8 | file[i + 3]);
+        if (file[i] == 0xFF && file[i + 1] == 0xDA) data = i + 2 + (size_t(file[i + 2]) << 8 | file[i + 3]);
     ASSERT_GT(data, 0u);
-    Image image;
-    std::string why;
-    for (size_t length = 0; length < file.size(); length++) {
-        bool read = DecodeJpeg(file.data(), length, &image, &why);
-        if (length < scan) {
-            EXPECT_FALSE(read) << length;
-        } else if (length >= data) {
-            EXPECT_TRUE(read) << length << ": " << why;
-        }
-    }
-
     Bytes half(file.begin(), file.begin() + long(data + (file.size() - data) / 2));
+    Append(&half, {0xFF, 0xD9});
     Pixels cut = Decoded(half);
     ASSERT_EQ(cut.size(), whole.size());
     for (size_t i = 0; i < 16 * 8; i++) EXPECT_EQ(cut[i], whole[i]) << "top row of blocks, pixel " << i;
     for (size_t i = 16 * 56; i < cut.size(); i++) EXPECT_EQ(cut[i], 0xFF808080u) << "bottom row of blocks, pixel " << i;
 
+    Image image;
+    std::string why;
+    for (size_t length = 0; length < file.size(); length++)
+        EXPECT_FALSE(DecodeJpeg(file.data(), length, &image, &why)) << length;
     Bytes damaged = file;
     for (size_t i = 20; i < 200 && i < damaged.size(); i++) damaged[i] = 0xFF;
     EXPECT_FALSE(DecodeImage(damaged.data(), damaged.size(), &image, &why));

@@ -1,11 +1,13 @@
 // JPEG images through libjpeg. Its errors jump back here so that a bad file is
-// a failure; its warnings are of damage it mends (stray bytes between markers,
-// coded data that ends early, read as flat blocks), and the picture reads on
-// as libjpeg's own tools read it.
+// a failure, and so does its warning that the file ends before its end of
+// image; its other warnings are of damage it mends (stray bytes between
+// markers, a scan whose coded data stops short, read as flat blocks), and the
+// picture reads on as the platform reads it.
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <jerror.h>
 #include "d3dx/image/decode.h"
 
 struct JpegFailure {
@@ -21,7 +23,9 @@ static void OnJpegError(j_common_ptr info) {
 }
 
 static void OnJpegMessage(j_common_ptr info, int level) {
-    if (level < 0) info->err->num_warnings++;  // a warning: damage libjpeg goes on past
+    if (level >= 0) return;  // a trace
+    if (info->err->msg_code == JWRN_JPEG_EOF) OnJpegError(info);  // the file is cut short
+    info->err->num_warnings++;
 }
 
 // libjpeg's own progression writes 10 scans for a colour picture and 6 for a
@@ -157,8 +161,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* why) 
     jpeg_abort_decompress(info);
     if (!sized) return Fail(why, (std::string("the JPEG file is malformed: ") + reading.failure.message).c_str());
     // No size of file bounds its picture: arithmetic coding sends a flat block
-    // in a small fraction of a bit, and libjpeg reads coded data that ends
-    // early as flat blocks. What decoding costs is bounded by the picture's
+    // in a small fraction of a bit, and a scan whose coded data stops short is
+    // read as flat blocks. What decoding costs is bounded by the picture's
     // size, the number of scans and the room the picture is given.
     if (!CheckImageSize(width, height, why)) return false;
     if (progressive && CountScans(data, size) > kMostJpegScans)

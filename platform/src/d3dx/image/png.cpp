@@ -7,6 +7,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include "com/budget.h"
 #include "d3dx/image/decode.h"
 
 // Deflate gives at most 1032 bytes for each byte it reads.
@@ -43,7 +45,8 @@ static bool MakesThePicture(const uint8_t* type) {
 // stays as it is, for libpng to judge; the file's own bytes when nothing is
 // left out. A chunk that runs past the end of the file is refused here, before
 // libpng reserves what its length claims.
-static bool WithoutUnusedChunks(const uint8_t** file, size_t* size, std::vector<uint8_t>* copy, std::string* why) {
+static bool WithoutUnusedChunks(const uint8_t** file, size_t* size, standin::BudgetVector<uint8_t>* copy,
+                                std::string* why) {
     const uint8_t* data = *file;
     size_t at = 8;
     bool leaving = false;
@@ -66,12 +69,11 @@ static bool WithoutUnusedChunks(const uint8_t** file, size_t* size, std::vector<
     return true;
 }
 
-// The file as libpng reads it, and how far the reading got.
+// The file as libpng reads it, and why libpng stopped.
 struct PngSource {
     const uint8_t* data;
     size_t size;
     size_t at;
-    bool started;  // the header was read and the picture given its place
     char message[160];
 };
 
@@ -92,16 +94,21 @@ static void ReadPngBytes(png_structp png, png_bytep into, size_t length) {
     source->at += length;
 }
 
-// Reads the header, places the picture and decodes every pass of it into its
-// rows; holds no C++ objects across the jump. What follows the image data is
-// not read: the picture is whole once its rows are.
-static bool ReadPng(png_structp png, png_infop info, PngSource* source, Image* out, std::string* why) {
+// The two steps below hold no C++ objects across libpng's jump.
+// Reads the chunks before the image data, the header among them.
+static bool ReadPngHeader(png_structp png, png_infop info, PngSource* source, uint32_t* width, uint32_t* height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, source, ReadPngBytes);
     png_read_info(png, info);
-    uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    if (!StartImage(width, height, MostPixels(source->data, source->size, width), out, why)) return false;
-    source->started = true;
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    return true;
+}
+
+// Decodes every pass of the picture into its rows. What follows the image
+// data is not read: the picture is whole once its rows are.
+static bool ReadPngRows(png_structp png, png_infop info, uint32_t width, uint32_t height, uint32_t* target) {
+    if (setjmp(png_jmpbuf(png))) return false;
     png_set_scale_16(png);  // libpng's rounding of 16-bit samples to 8 bits
     png_set_expand(png);    // palette to colours, grey below 8 bits to 8, transparency to alpha
     png_set_gray_to_rgb(png);
@@ -111,8 +118,7 @@ static bool ReadPng(png_structp png, png_infop info, PngSource* source, Image* o
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "the rows do not convert to four bytes a pixel");
     for (int pass = 0; pass < passes; pass++)
-        for (uint32_t y = 0; y < height; y++)
-            png_read_row(png, reinterpret_cast<png_bytep>(out->target + size_t(y) * width), nullptr);
+        for (uint32_t y = 0; y < height; y++) png_read_row(png, reinterpret_cast<png_bytep>(target + size_t(y) * width), nullptr);
     return true;
 }
 
@@ -123,17 +129,25 @@ struct PngReading {
     ~PngReading() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
+// What libpng holds while it reads a picture: its previous and current rows,
+// each up to 8 bytes a pixel, and zlib's window and state.
+static uint64_t PngWorkingBytes(uint64_t width) { return 3 * (8 * width + 64) + (64u << 10); }
+
 bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* why) {
-    std::vector<uint8_t> copy;
+    standin::BudgetVector<uint8_t> copy;
     if (!WithoutUnusedChunks(&data, &size, &copy, why)) return false;
-    PngSource source = {data, size, 0, false, "libpng cannot start"};
+    PngSource source = {data, size, 0, "libpng cannot start"};
     PngReading reading;
     reading.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnPngError, OnPngWarning);
     if (reading.png) reading.info = png_create_info_struct(reading.png);
-    if (!reading.info) return Fail(why, "out of memory for the PNG reader");
-    std::string unplaced;
-    if (ReadPng(reading.png, reading.info, &source, out, &unplaced)) return true;
-    if (!unplaced.empty()) return Fail(why, unplaced.c_str());  // refused by its size, or the picture found no place
-    const char* stage = source.started ? "the PNG data is corrupt: " : "the PNG file is malformed: ";
-    return Fail(why, (stage + std::string(source.message)).c_str());
+    if (!reading.info) throw std::bad_alloc();
+    uint32_t width = 0, height = 0;
+    if (!ReadPngHeader(reading.png, reading.info, &source, &width, &height))
+        return Fail(why, (std::string("the PNG file is malformed: ") + source.message).c_str());
+    if (!StartImage(width, height, MostPixels(data, size, width), out, why)) return false;
+    standin::BudgetHold working;
+    if (!working.Hold(PngWorkingBytes(width))) throw std::bad_alloc();
+    if (!ReadPngRows(reading.png, reading.info, width, height, out->target))
+        return Fail(why, (std::string("the PNG data is corrupt: ") + source.message).c_str());
+    return true;
 }
