@@ -29,22 +29,28 @@ static uint32_t ReadBe32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// The chunks a picture is made of: the critical ones, and its transparency.
-// A name that is not four letters stays too, for libpng to refuse.
+// The chunks a picture is made of: the critical ones and its transparency;
+// and those of its colour space, which change no pixel here but which nearly
+// every encoder writes, so that such a file is read where it lies, not
+// copied. A name that is not four letters stays too, for libpng to refuse.
 static bool MakesThePicture(const uint8_t* type) {
+    static const char* const kUsed[] = {"tRNS", "gAMA", "sRGB", "iCCP", "cHRM"};
     for (int i = 0; i < 4; i++) {
         uint8_t letter = type[i] | 0x20;
         if (letter < 'a' || letter > 'z') return true;
     }
-    return !(type[0] & 0x20) || std::memcmp(type, "tRNS", 4) == 0;
+    if (!(type[0] & 0x20)) return true;
+    for (const char* used : kUsed)
+        if (std::memcmp(type, used, 4) == 0) return true;
+    return false;
 }
 
-// The file without the chunks the texture has no use for (text, times, colour
-// spaces, and any others): libpng reads every chunk it knows, inflating each
-// compressed text chunk and profile, however many there are. The header chunk
-// stays as it is, for libpng to judge; the file's own bytes when nothing is
-// left out. A chunk that runs past the end of the file is refused here, before
-// libpng reserves what its length claims.
+// The file without the chunks the texture has no use for (text, times, and
+// any others): libpng reads every chunk it knows, inflating each compressed
+// text chunk, however many there are. The header chunk stays as it is, for
+// libpng to judge; the file's own bytes when nothing is left out. A chunk
+// that runs past the end of the file is refused here, before libpng reserves
+// what its length claims.
 static bool WithoutUnusedChunks(const uint8_t** file, size_t* size, standin::BudgetVector<uint8_t>* copy,
                                 std::string* why) {
     const uint8_t* data = *file;
