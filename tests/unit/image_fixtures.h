@@ -4,10 +4,12 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace fixtures {
 
@@ -144,12 +146,71 @@ inline Bytes Png(const Pixels& p, int width, int height) {
     return b;
 }
 
+// How a PNG fixture stores its samples: bit depth, colour type, Adam7 or not;
+// for a palette, its colours (red, green, blue an entry) and their alphas.
+struct PngLayout {
+    int depth = 8;
+    int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    bool interlaced = false;
+    Bytes palette;
+    Bytes alphas;
+};
+
+inline void AppendPngBytes(png_structp png, png_bytep data, size_t length) {
+    Append(static_cast<Bytes*>(png_get_io_ptr(png)), Bytes(data, data + length));
+}
+
+// PNG through libpng's own writer: 'rows' holds the samples as stored, row
+// after row (big-endian at 16 bits, packed from the high bit below 8 bits).
+inline Bytes PngStored(const Bytes& rows, int width, int height, const PngLayout& layout) {
+    Bytes b;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &b, AppendPngBytes, nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), layout.depth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colors;
+    for (size_t i = 0; i + 2 < layout.palette.size(); i += 3)
+        colors.push_back({layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
+    if (!colors.empty()) png_set_PLTE(png, info, colors.data(), int(colors.size()));
+    if (!layout.alphas.empty()) png_set_tRNS(png, info, layout.alphas.data(), int(layout.alphas.size()), nullptr);
+    png_write_info(png, info);
+    size_t rowBytes = rows.size() / size_t(height);
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < height; y++) pointers.push_back(const_cast<png_bytep>(rows.data() + size_t(y) * rowBytes));
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return b;
+}
+
+// A PNG with one more chunk, of the given type and data, before the first
+// chunk of type 'before'.
+inline Bytes WithChunk(const Bytes& file, const char* before, const char* type, const Bytes& data) {
+    size_t at = 8;
+    while (at + 8 <= file.size() && std::memcmp(&file[at + 4], before, 4) != 0)
+        at += 12 + (uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3]);
+    Bytes chunk;
+    for (int i = 0; i < 4; i++) chunk.push_back(uint8_t(data.size() >> (24 - 8 * i)));
+    chunk.insert(chunk.end(), type, type + 4);
+    Append(&chunk, data);
+    uint32_t crc = uint32_t(crc32(0, chunk.data() + 4, uInt(chunk.size() - 4)));
+    for (int i = 0; i < 4; i++) chunk.push_back(uint8_t(crc >> (24 - 8 * i)));
+    Bytes out(file.begin(), file.begin() + at);
+    Append(&out, chunk);
+    out.insert(out.end(), file.begin() + at, file.end());
+    return out;
+}
+
 // How a JPEG fixture is coded: sequential by default; progressive with
-// libjpeg's own script, or with the scans given; Huffman or arithmetic coding.
+// libjpeg's own script, or with the scans given; Huffman or arithmetic coding;
+// colour, or grey from the red channel.
 struct JpegCoding {
     bool progressive = false;
     std::vector<jpeg_scan_info> scans;
     bool arithmetic = false;
+    bool grey = false;
 };
 
 // JPEG through libjpeg at the given quality.
@@ -163,8 +224,8 @@ inline Bytes Jpeg(const Pixels& p, int width, int height, int quality, const Jpe
     jpeg_mem_dest(&info, &memory, &size);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = coding.grey ? 1 : 3;
+    info.in_color_space = coding.grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     if (coding.progressive && coding.scans.empty()) jpeg_simple_progression(&info);
@@ -178,7 +239,8 @@ inline Bytes Jpeg(const Pixels& p, int width, int height, int quality, const Jpe
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
             uint32_t c = p[size_t(y) * width + x];
-            row[x * 3] = uint8_t(Red(c)); row[x * 3 + 1] = uint8_t(Green(c)); row[x * 3 + 2] = uint8_t(Blue(c));
+            if (coding.grey) row[x] = uint8_t(Red(c));
+            else row[x * 3] = uint8_t(Red(c)), row[x * 3 + 1] = uint8_t(Green(c)), row[x * 3 + 2] = uint8_t(Blue(c));
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);

@@ -1,10 +1,14 @@
-// JPEG images through libjpeg. Its errors, and its warnings about corrupt or
-// truncated data, jump back here so that a bad file is a failure.
+// JPEG images through libjpeg. Its errors jump back here so that a bad file is
+// a failure, and so does its warning that the file ends before its end of
+// image; its other warnings are of damage it mends (stray bytes between
+// markers, a scan whose coded data stops short, read as flat blocks), and the
+// picture reads on as the platform reads it.
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <jpeglib.h>
+#include <jerror.h>
 #include "com/budget.h"
 #include "d3dx/image/decode.h"
 #include "d3dx/image/jpeg_memory.h"
@@ -22,7 +26,9 @@ static void OnJpegError(j_common_ptr info) {
 }
 
 static void OnJpegMessage(j_common_ptr info, int level) {
-    if (level < 0) OnJpegError(info);  // a warning: the data is corrupt
+    if (level >= 0) return;  // a trace
+    if (info->err->msg_code == JWRN_JPEG_EOF) OnJpegError(info);  // the file is cut short
+    info->err->num_warnings++;
 }
 
 // libjpeg's own progression writes 10 scans for a colour picture and 6 for a
@@ -153,9 +159,6 @@ static int CountScans(const uint8_t* data, size_t size) {
     return scans;
 }
 
-// Every 8 x 8 block of the picture costs the coded data at least one bit.
-constexpr uint64_t kMostPixelsPerByte = 8 * 64;
-
 bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* why) {
     JpegReading reading;
     jpeg_decompress_struct* info = &reading.info;
@@ -165,7 +168,11 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* why) 
     jpeg_abort_decompress(info);
     if (reading.memory.refused) throw std::bad_alloc();
     if (!sized) return Fail(why, (std::string("the JPEG file is malformed: ") + reading.failure.message).c_str());
-    if (!CheckImage(width, height, kMostPixelsPerByte * size, why)) return false;
+    // No size of file bounds its picture: arithmetic coding sends a flat block
+    // in a small fraction of a bit, and a scan whose coded data stops short is
+    // read as flat blocks. What decoding costs is bounded by the picture's
+    // size, the number of scans and the room the picture is given.
+    if (!CheckImageSize(width, height, why)) return false;
     if (progressive && CountScans(data, size) > kMostJpegScans)
         return Fail(why, (std::string("the JPEG data cannot be decoded: ") + kTooManyScans).c_str());
     standin::BudgetVector<uint8_t> row(size_t(width) * 3);
