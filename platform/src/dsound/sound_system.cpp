@@ -92,7 +92,7 @@ HRESULT SoundSystem::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER
     SoundBuffer* created = SoundBuffer::Create(this, pcm, desc->dwBufferBytes);
     if (!created) {
         ReportInFile("DirectSound", "no room for a sound buffer of %u bytes", (unsigned)desc->dwBufferBytes);
-                     return DSERR_OUTOFMEMORY;
+        return DSERR_OUTOFMEMORY;
     }
     *buffer = created;
     return DS_OK;
