@@ -48,7 +48,6 @@ private:
     BudgetVector<ALuint> pieces_;   // its buffers, queued on the source in order
     ALuint source_ = 0;
     DWORD position_ = 0;   // where the next Play starts when the source is not playing
-    bool started_ = false; // Play ran and neither Stop nor a new position came since
     bool looping_ = false;
 };
 
