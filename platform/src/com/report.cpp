@@ -35,21 +35,25 @@ size_t Width(unsigned char c) {
     return c == '\n' || c == '\r' || c == '\t' ? 2 : 4;
 }
 
-void AppendEscaped(std::string* out, const unsigned char* text, size_t length) {
+// Writes the bytes escaped at `out`, which has room for their width, and
+// returns where they end.
+char* WriteEscaped(char* out, const unsigned char* text, size_t length) {
     static const char kHex[] = "0123456789abcdef";
     for (size_t i = 0; i < length; ++i) {
         unsigned char c = text[i];
         if (Printable(c)) {
-            out->push_back(char(c));
+            *out++ = char(c);
         } else if (c == '\n' || c == '\r' || c == '\t') {
-            out->push_back('\\');
-            out->push_back(c == '\n' ? 'n' : c == '\r' ? 'r' : 't');
+            *out++ = '\\';
+            *out++ = c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
         } else {
-            out->append("\\x");
-            out->push_back(kHex[c >> 4]);
-            out->push_back(kHex[c & 15]);
+            *out++ = '\\';
+            *out++ = 'x';
+            *out++ = kHex[c >> 4];
+            *out++ = kHex[c & 15];
         }
     }
+    return out;
 }
 
 // The bytes from the start that fit in `room` characters once escaped.
@@ -59,40 +63,38 @@ size_t FitsFromStart(const unsigned char* text, size_t length, size_t room) {
     return i;
 }
 
-// The line as it is written: escaped, and no longer than kLongestLine.
-std::string Line(const char* raw) {
+// The line as it is written: escaped, and no longer than kLongestLine. Made
+// without allocating, so that a line is said however short memory is.
+void Line(const char* raw, char (&line)[kLongestLine + 1]) {
     const unsigned char* text = reinterpret_cast<const unsigned char*>(raw);
     size_t length = std::strlen(raw), width = 0;
     for (size_t i = 0; i < length; ++i) width += Width(text[i]);
-    std::string line;
-    line.reserve(width < kLongestLine ? width : kLongestLine);
     if (width <= kLongestLine) {
-        AppendEscaped(&line, text, length);
-        return line;
+        *WriteEscaped(line, text, length) = 0;
+        return;
     }
     // The reason comes last: the end is kept as well as the beginning.
     const size_t head = kLongestLine * 3 / 5, tail = kLongestLine - head - 3;
     size_t kept = FitsFromStart(text, length, head);
     size_t from = length, used = 0;
     while (from > kept && used + Width(text[from - 1]) <= tail) used += Width(text[--from]);
-    AppendEscaped(&line, text, kept);
-    line.append("...");
-    AppendEscaped(&line, text + from, length - from);
-    return line;
+    char* end = WriteEscaped(line, text, kept);
+    std::memcpy(end, "...", 3);
+    *WriteEscaped(end + 3, text + from, length - from) = 0;
 }
 
 void Say(const char* text) {
+    char line[kLongestLine + 1];
+    Line(text, line);
     std::lock_guard<std::mutex> hold(g_lock);
     bool first = false;
-    std::string line;
     try {
-        line = Line(text);
         first = g_said.insert(line).second;
     } catch (...) {
         first = true;  // no room to remember it: say it anyway
     }
     if (first) {
-        std::fprintf(stderr, "%s\n", line.empty() ? text : line.c_str());
+        std::fprintf(stderr, "%s\n", line);
     } else if (g_repeats++ == 0) {
         std::atexit(SayRepeats);
     }
@@ -134,11 +136,11 @@ void ReportInFile(const char* call, const char* format, ...) {
 std::string Quoted(const char* text, size_t length) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t kept = FitsFromStart(bytes, length, kLongestQuote);
-    std::string quoted = "\"";
-    AppendEscaped(&quoted, bytes, kept);
-    if (kept < length) quoted.append("...");
-    quoted.push_back('"');
-    return quoted;
+    char quoted[kLongestQuote + 6] = "\"";
+    char* end = WriteEscaped(quoted + 1, bytes, kept);
+    if (kept < length) end = static_cast<char*>(std::memcpy(end, "...", 3)) + 3;
+    *end++ = '"';
+    return std::string(quoted, end);
 }
 
 FileBeingRead::FileBeingRead(const char* name) : name_(name ? name : "") {
