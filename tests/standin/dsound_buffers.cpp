@@ -10,6 +10,7 @@
 
 #include <dsound.h>
 #include "app/sound.h"
+#include "com/budget.h"
 #include "fakes/eventually.h"
 #include "fakes/fake_sound.h"
 #include "fakes/temp_folder.h"
@@ -305,6 +306,28 @@ TEST_F(SoundBuffers, LoopingKeepsPlaying) {
     EXPECT_EQ(status, (DWORD)(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING));
 }
 
+// What a buffer holds is counted against the process's memory for as long as
+// it lives: its own bytes and OpenAL's copy of them, which holds a mono buffer's
+// frames doubled as two channels; nothing else of its size stays.
+TEST_F(SoundBuffers, ItsBytesAndOpenAlsCopyAreInTheBudget) {
+    const DWORD size = 4 << 20;
+    for (WORD channels : {1, 2}) {
+        WAVEFORMATEX format = Pcm(channels, 22050, 16);
+        const uint64_t before = standin::BytesReserved();
+        ASSERT_EQ(Create(&format, size), DS_OK);
+        LPVOID part1 = nullptr;
+        DWORD bytes1 = 0;
+        ASSERT_EQ(buffer_->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+        ASSERT_EQ(buffer_->Unlock(part1, bytes1, nullptr, 0), DS_OK);
+        const uint64_t held = standin::BytesReserved() - before, copies = channels == 1 ? 3 : 2;
+        EXPECT_GE(held, copies * size) << channels << " channels";
+        EXPECT_LT(held, copies * size + size / 16) << channels << " channels";
+        buffer_->Release();
+        buffer_ = nullptr;
+        EXPECT_EQ(standin::BytesReserved(), before) << channels << " channels";
+    }
+}
+
 TEST_F(SoundBuffers, ABufferOutlivesItsSystemsLastOtherReference) {
     WAVEFORMATEX format = Pcm(1, 22050, 16);
     ASSERT_EQ(Create(&format, 1000), DS_OK);
@@ -338,20 +361,51 @@ TEST_F(SoundBuffers, LoadingGivesTheDataChunkTheSizeItStates) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
-// A file that is empty or no RIFF file at all fails with one line that names it.
-TEST_F(SoundBuffers, LoadingAFileThatIsNoWaveSaysSo) {
+// A file the loader refuses fails with one line that names it and says why,
+// also where the refusal is the sound system's, which is handed the file's
+// format and size but not its name.
+struct BadWave {
+    const char* name;
+    fakes::riff::Bytes bytes;
+    const char* says;
+    bool budgetFull;  // the process has no room left
+};
+
+class LoadingABadFile : public SoundBuffers, public ::testing::WithParamInterface<BadWave> {};
+
+TEST_P(LoadingABadFile, SaysWhyInOneLineNamingTheFile) {
     fakes::TempFolder folder;
-    std::string text = "no sound in here";
-    for (const std::string& path : {folder.Write("empty.wav", std::vector<char>()),
-                                    folder.Write("words.wav", std::vector<char>(text.begin(), text.end()))}) {
-        LPDIRECTSOUNDBUFFER refused = nullptr;
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(LoadWaveBuffer(&system_, &refused, path.c_str()), E_FAIL);
-        std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find(path), std::string::npos) << said;
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    }
+    std::string path = folder.Write(std::string(GetParam().name) + ".wav", GetParam().bytes);
+    uint64_t taken = GetParam().budgetFull ? (uint64_t(2) << 30) - standin::BytesReserved() : 0;
+    ASSERT_TRUE(standin::ReserveBytes(taken));
+    LPDIRECTSOUNDBUFFER refused = nullptr;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadWaveBuffer(&system_, &refused, path.c_str()), E_FAIL);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    standin::ReleaseBytes(taken);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_NE(said.find(path + ": " + GetParam().says + "\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
+
+using fakes::riff::Chunk;
+using fakes::riff::Form;
+using fakes::riff::PcmFormat;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadingABadFile,
+    ::testing::Values(
+        BadWave{"empty", {}, "no RIFF form 'WAVE'", false},
+        BadWave{"words", {'n', 'o', ' ', 's', 'o', 'u', 'n', 'd', ' ', 'h', 'e', 'r', 'e'}, "no RIFF form 'WAVE'", false},
+        BadWave{"float", Form("WAVE", {Chunk("fmt ", PcmFormat(1, 22050, 32, 3)), Chunk("data", {0, 0, 0, 0})}),
+                "unsupported sound format (tag 0x3, 1 channels, 32 bits)", false},
+        BadWave{"slow", Form("WAVE", {Chunk("fmt ", PcmFormat(1, 50, 16)), Chunk("data", {0, 0, 0, 0})}),
+                "inconsistent sound format (50 Hz, block 2)", false},
+        BadWave{"beyond_any_buffer", Form("WAVE", {Chunk("fmt ", PcmFormat(1, 22050, 16)), Chunk("data", {}, DSBSIZE_MAX + 1)}),
+                "a sound buffer of 268435456 bytes is refused (4 to 268435455)", false},
+        BadWave{"no_room", Form("WAVE", {Chunk("fmt ", PcmFormat(1, 22050, 16)), Chunk("data", {0, 0}, 268435454)}),
+                "no room for a sound buffer of 268435454 bytes", true}),
+    [](const ::testing::TestParamInfo<BadWave>& info) { return std::string(info.param.name); });
 
 // A process ends quietly whether it released its sound system or not: the
 // devices are closed, and OpenAL has nothing to complain about on standard error.

@@ -309,4 +309,28 @@ INSTANTIATE_TEST_SUITE_P(Formats, SoundPositions,
                                            PositionCase{"Stereo8FromTheStart", 2, 8, false}),
                          [](const ::testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
 
+// A long sound (it goes to OpenAL in parts) comes out sample for sample, and
+// looping goes on from its end to its start: 440 Hz at 0.5 for 1.6 s, looping.
+TEST(LongSound, ComesOutWholeAndLoops) {
+    const DWORD frames = kRate * 16 / 10;
+    auto wave = [](DWORD frame) { return 0.5 * std::cos(2 * kPi * 440 * frame / kRate); };
+    Output out = CaptureChannels([&](LPDIRECTSOUND system) {
+        LPDIRECTSOUNDBUFFER sound = Filled(system, 1, 16, frames, [&](int, DWORD frame) { return wave(frame); });
+        ASSERT_NE(sound, nullptr);
+        sound->Play(0, 0, DSBPLAY_LOOPING);
+        EXPECT_TRUE(PlayedFor(1.8));
+        sound->Release();
+    });
+    size_t start = FirstSound(out.left);
+    const DWORD compared = kRate * 17 / 10;
+    ASSERT_LT(start + compared, out.left.size()) << "too little came out";
+    size_t wrong = 0, firstWrong = 0;
+    for (DWORD k = 0; k < compared; ++k) {
+        double expected = wave(k % frames);
+        if (std::fabs(out.left[start + k] - expected) > 0.001 || std::fabs(out.right[start + k] - expected) > 0.001)
+            if (wrong++ == 0) firstWrong = k;
+    }
+    EXPECT_EQ(wrong, 0u) << "the first at frame " << firstWrong;
+}
+
 }  // namespace

@@ -203,7 +203,20 @@ TEST_P(BadFiles, FailWithNoMeshAndNoMaterials) {
     EXPECT_NE(said.find(path), std::string::npos) << said;
     EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
     EXPECT_EQ(Lines(said), 1) << said;
+    EXPECT_LE(said.size(), 201u) << said;
 }
+
+std::string Repeat(const std::string& text, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// What the file gives in these lines is quoted cut short and escaped.
+const std::string kLongNumber = "xof 0303txt 0032\nMesh M {\n 3;\n 0;0;0;, 0;1" + Repeat(".2", 550) + ";0;, 1;0;0;;\n}\n";
+const std::string kLongNumberSays = "line 4: \"1" + Repeat(".2", 19) + "....\" is not a number";
+const std::string kLongName = "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n"
+                              " MeshMaterialList { 1; 1; 0;;\n { N" + Repeat("ame", 366) + " }\n }\n}\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFiles,
@@ -273,6 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"stray_number", "xof 0303txt 0032\n12;\n", D3DXERR_INVALIDDATA, "line 2: unexpected data outside any object"},
         BadFile{"bad_number", "xof 0303txt 0032\nMesh M {\n 3;\n 0;0;0;, 0;1..0;0;, 1;0;0;;\n}\n", D3DXERR_INVALIDDATA,
                 "line 4: \"1..0\" is not a number"},
+        BadFile{"long_number", kLongNumber.c_str(), D3DXERR_INVALIDDATA,
+                kLongNumberSays.c_str()},
+        BadFile{"long_name", kLongName.c_str(), D3DXERR_INVALIDDATA,
+                "line 4: no material named \"Nameameameameameameameameameameameameame...\""},
+        BadFile{"header_control_characters", "xof 0303\x01\n\x1bx0032", D3DXERR_INVALIDDATA,
+                "unknown .x format \"\\x01\\n\\x1bx\""},
         BadFile{"short_matrix", "xof 0303txt 0032\nFrame F {\n FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0;; }\n"
                                 " Mesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;; }\n}\n",
                 D3DXERR_INVALIDDATA, "line 3: "},
@@ -284,6 +303,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"no_faces", "xof 0303txt 0032\nMesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 2;0,1;; }\n", D3DXERR_INVALIDDATA,
                 "holds no faces"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+// A texture name with a line break in it: the loader gives it as the file has
+// it, and the refusal of a texture by that name stays one line, which no part
+// of the name can pass for the start of another.
+TEST(MeshTextureNames, ANameCannotStartALine) {
+    const std::string forged = "a\nD3DXLoadMeshFromXA: forged line.bmp";
+    std::string path = WriteTemp("forged_name.x", meshtest::Bytes(XTextFile({XFrame{"Root", XIdentity(), {[&] {
+        XMesh m = Plate();
+        m.materials = {Colour(1, 0, 0, 1, forged), Colour(0, 1, 0, 1)};
+        m.faceMaterials = {0, 1, 0};
+        return m;
+    }()}, {}}})));
+    fakes::RecordingDevice device;
+    Loaded l;
+    Load(path, &device, &l);
+    ASSERT_EQ(l.result, D3D_OK);
+    ASSERT_EQ(std::string(l.Material(0)->pTextureFilename), forged);
+    IDirect3DTexture9* texture = nullptr;
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(D3DXCreateTextureFromFileA(&device, l.Material(0)->pTextureFilename, &texture), D3D_OK);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Lines(said), 1) << said;
+    EXPECT_NE(said.find("a\\nD3DXLoadMeshFromXA: forged line.bmp"), std::string::npos) << said;
+}
 
 TEST(MeshArguments, NoMeshSlotIsRefused) {
     fakes::RecordingDevice device;

@@ -1,5 +1,5 @@
-// A secondary sound buffer: its bytes, an OpenAL buffer holding their last
-// upload, and a source that plays it.
+// A secondary sound buffer: its bytes, OpenAL buffers holding their last
+// upload piece by piece, and a source that plays the pieces in turn.
 #pragma once
 #include <AL/al.h>
 #include <dsound.h>
@@ -33,7 +33,9 @@ private:
     SoundBuffer(SoundSystem* system, const PcmFormat& format);
     ~SoundBuffer() override;
     bool Allocate(DWORD bytes);
-    bool Upload();
+    // Sends the pieces that hold any of the bytes given up to OpenAL again.
+    bool Upload(DWORD offset1, DWORD bytes1, DWORD offset2, DWORD bytes2);
+    bool PieceHolds(size_t piece, DWORD offset, DWORD bytes) const;
     bool SourcePlaying();
     DWORD SourcePosition();
     void MoveSource(DWORD position);  // a byte position of the buffer, at a whole frame
@@ -42,10 +44,10 @@ private:
     SoundSystem* system_;
     PcmFormat format_;
     BudgetVector<unsigned char> bytes_;
-    BudgetHold played_;  // OpenAL's copy of the bytes
-    ALuint alBuffer_ = 0;
+    BudgetHold played_;             // OpenAL's copy of the bytes
+    BudgetVector<ALuint> pieces_;   // its buffers, queued on the source in order
     ALuint source_ = 0;
-    DWORD position_ = 0;  // where the next Play starts when the source is not playing
+    DWORD position_ = 0;   // where the next Play starts when the source is not playing
     bool looping_ = false;
 };
 

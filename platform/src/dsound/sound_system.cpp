@@ -81,7 +81,7 @@ HRESULT SoundSystem::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER
         return DSERR_INVALIDPARAM;
     if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) return DSERR_UNSUPPORTED;
     if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX) {
-        Report("DirectSound: a sound buffer of %u bytes is refused (%u to %u)",
+        ReportInFile("DirectSound", "a sound buffer of %u bytes is refused (%u to %u)",
                      (unsigned)desc->dwBufferBytes, (unsigned)DSBSIZE_MIN, (unsigned)DSBSIZE_MAX);
         return DSERR_INVALIDPARAM;
     }
@@ -91,7 +91,7 @@ HRESULT SoundSystem::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER
     MakeCurrent();
     SoundBuffer* created = SoundBuffer::Create(this, pcm, desc->dwBufferBytes);
     if (!created) {
-        Report("DirectSound: no room for a sound buffer of %u bytes", (unsigned)desc->dwBufferBytes);
+        ReportInFile("DirectSound", "no room for a sound buffer of %u bytes", (unsigned)desc->dwBufferBytes);
         return DSERR_OUTOFMEMORY;
     }
     *buffer = created;

@@ -28,13 +28,13 @@ HRESULT ReadPcmFormat(const WAVEFORMATEX* format, PcmFormat* pcm) {
     WORD channels = format->nChannels;
     WORD bits = format->wBitsPerSample;
     if (!IsPcm(format) || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)) {
-        Report("DirectSound: unsupported sound format (tag 0x%x, %u channels, %u bits)",
+        ReportInFile("DirectSound", "unsupported sound format (tag 0x%x, %u channels, %u bits)",
                      (unsigned)format->wFormatTag, (unsigned)channels, (unsigned)bits);
         return DSERR_BADFORMAT;
     }
     DWORD rate = format->nSamplesPerSec;
     if (format->nBlockAlign != channels * bits / 8 || rate < kMinRate || rate > kMaxRate) {
-        Report("DirectSound: inconsistent sound format (%u Hz, block %u)",
+        ReportInFile("DirectSound", "inconsistent sound format (%u Hz, block %u)",
                      (unsigned)rate, (unsigned)format->nBlockAlign);
         return DSERR_INVALIDPARAM;
     }

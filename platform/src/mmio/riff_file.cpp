@@ -127,8 +127,8 @@ void RiffFile::NotFound(const MMCKINFO* chunk, UINT find) {
     for (int i = 0; i < 4; i++)
         if (name[i] < ' ' || name[i] > '~') name[i] = '?';
     const char* kind = find == MMIO_FINDRIFF ? "RIFF form" : find == MMIO_FINDLIST ? "LIST" : "chunk";
-    if (find == 0) Report("mmioDescend: %s: no chunk where one should start", name_.c_str());
-    else Report("mmioDescend: %s: no %s '%s'", name_.c_str(), kind, name);
+    if (find == 0) Report("mmioDescend: %s: no chunk where one should start", reading_.name().c_str());
+    else Report("mmioDescend: %s: no %s '%s'", reading_.name().c_str(), kind, name);
 }
 
 MMRESULT RiffFile::Ascend(MMCKINFO* chunk) {

@@ -2,8 +2,8 @@
 // that knows its size, so that no chunk search ever reads past the end.
 #pragma once
 #include <cstdio>
-#include <string>
 #include <mmsystem.h>
+#include "com/report.h"
 
 namespace standin {
 
@@ -20,7 +20,7 @@ public:
 
 private:
     RiffFile(FILE* stream, long long size, bool readable, const char* name)
-        : stream_(stream), size_(size), readable_(readable), name_(name) {}
+        : stream_(stream), size_(size), readable_(readable), reading_(name) {}
     long long Tell();
     bool Seek(long long position);
     bool ReadFourCC(long long position, DWORD* value);
@@ -29,7 +29,9 @@ private:
     FILE* stream_;
     long long size_;
     bool readable_;
-    std::string name_;  // for the line that says why a search failed
+    // Named in the lines said while the file is open: those that say why a
+    // search failed, and the sound system's about the file's sound.
+    FileBeingRead reading_;
 };
 
 }  // namespace standin

@@ -6,6 +6,7 @@
 #include "d3dx/xfile/x_mszip.h"
 #include "d3dx/xfile/x_objects.h"
 #include "d3dx/xfile/x_text_tokens.h"
+#include "com/report.h"
 
 namespace standin {
 
@@ -18,12 +19,12 @@ bool ReadXScene(const BudgetVector<uint8_t>& file, XScene* scene, std::string* w
     bool text = std::memcmp(header + 8, "txt ", 4) == 0, binary = std::memcmp(header + 8, "bin ", 4) == 0;
     bool packedText = std::memcmp(header + 8, "tzip", 4) == 0, packedBinary = std::memcmp(header + 8, "bzip", 4) == 0;
     if (!text && !binary && !packedText && !packedBinary) {
-        *why = "unknown .x format \"" + std::string(header + 8, 4) + "\"";
+        *why = "unknown .x format " + Quoted(header + 8, 4);
         return false;
     }
     unsigned floatBytes = std::memcmp(header + 12, "0032", 4) == 0 ? 4 : std::memcmp(header + 12, "0064", 4) == 0 ? 8 : 0;
     if (floatBytes == 0) {
-        *why = "unknown float size \"" + std::string(header + 12, 4) + "\"";
+        *why = "unknown float size " + Quoted(header + 12, 4);
         return false;
     }
     XBody body;

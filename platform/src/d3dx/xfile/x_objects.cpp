@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "com/report.h"
 
 namespace standin {
 namespace {
@@ -383,7 +384,7 @@ bool XObjectReader::ReadMaterialList(XMeshData* mesh) {
     };
     auto reference = [&](const std::string& name) {
         auto found = namedMaterials_.find(name);
-        if (found == namedMaterials_.end()) return Fail("no material named \"" + name + "\"");
+        if (found == namedMaterials_.end()) return Fail("no material named " + Quoted(name));
         CountMerge(scene_->cost.perMaterial);
         mesh->materials.push_back(found->second);
         return true;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include "com/report.h"
 
 namespace standin {
 namespace {
@@ -124,7 +125,7 @@ bool XTextTokenizer::Next(XToken* token, std::string* why) {
     if (IsNumberChar(c)) {
         while (Has(at_) && IsNumberChar(*at_)) ++at_;
         if (ReadNumber(start, at_, token)) return true;
-        *why = "\"" + std::string(start, at_) + "\" is not a number";
+        *why = Quoted(start, size_t(at_ - start)) + " is not a number";
         return false;
     }
     *why = std::string("unexpected character '") + (c >= 32 && c < 127 ? std::string(1, c) : std::string("?")) + "'";
