@@ -38,7 +38,14 @@ struct SkipStops {
     SkipStops() {
         for (unsigned char c : {'{', '}', '"', '<', '#', '/', '\n'}) stops[c] = true;
     }
-    bool operator[](unsigned char c) const { return stops[c]; }
+    bool operator[](char c) const { return stops[static_cast<unsigned char>(c)]; }
+    // The first stop from p on, or end: eight characters at a time where none stops.
+    const char* First(const char* p, const char* end) const {
+        const SkipStops& s = *this;
+        while (end - p >= 8 && !(s[p[0]] | s[p[1]] | s[p[2]] | s[p[3]] | s[p[4]] | s[p[5]] | s[p[6]] | s[p[7]])) p += 8;
+        while (p < end && !s[*p]) ++p;
+        return p;
+    }
 };
 const SkipStops kStopsSkip;
 
@@ -161,9 +168,7 @@ bool XTextTokenizer::Next(XToken* token, std::string* why) {
 bool XTextTokenizer::NextBrace(XToken* token, std::string* why) {
     *token = XToken();
     for (;;) {
-        const char* p = at_;
-        for (const char* ready = Ready(); p < ready && !kStopsSkip[static_cast<unsigned char>(*p)];) ++p;
-        at_ = p;
+        at_ = kStopsSkip.First(at_, Ready());
         if (at_ == Ready() && !body_->Pass(&at_)) {
             tokenLine_ = line_;
             *why = body_->Damage();
