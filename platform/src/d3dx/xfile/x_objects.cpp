@@ -254,9 +254,8 @@ bool XObjectReader::ReadVectors(BudgetVector<std::array<float, 3>>* vectors, con
     if (!ReadCount(&count, 3, what)) return false;
     HoldAhead(vectors, count);
     for (uint32_t i = 0; i < count; ++i) {
-        std::array<float, 3> v;
-        if (!ReadFloats(v.data(), 3, one)) return false;
-        vectors->push_back(v);
+        vectors->emplace_back();
+        if (!ReadFloats(vectors->back().data(), 3, one)) return false;
     }
     return true;
 }

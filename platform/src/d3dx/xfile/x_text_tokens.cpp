@@ -80,8 +80,6 @@ const char* XTextTokenizer::Closing(char close, const char* missing, std::string
 }
 
 // A comment from "//" or "#" at at_ to the end of its line, or of the body.
-bool XTextTokenizer::AtComment() { return *at_ == '#' || (*at_ == '/' && Has(at_ + 1) && at_[1] == '/'); }
-
 void XTextTokenizer::PassComment() {
     const char* end = Find(at_, '\n');
     at_ = end ? end : Ready();
@@ -96,7 +94,7 @@ void XTextTokenizer::SkipBlanks() {
             ++at_;
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\0') {
             ++at_;
-        } else if (AtComment()) {
+        } else if (StartsComment(c)) {
             PassComment();
         } else {
             return;
@@ -189,7 +187,7 @@ bool XTextTokenizer::NextBrace(XToken* token, std::string* why) {
             const char* close = c == '"' ? Closing('"', kNoStringEnd, why) : Closing('>', kNoGuidEnd, why);
             if (!close) return false;
             at_ = close + 1;
-        } else if (AtComment()) {
+        } else if (StartsComment(c)) {
             PassComment();
         } else {
             ++at_;  // a '/' alone

@@ -20,7 +20,8 @@ private:
     const char* Ready() const { return reinterpret_cast<const char*>(body_->ready); }
     const char* Find(const char* from, char c);
     const char* Closing(char close, const char* missing, std::string* why);
-    bool AtComment();
+    // c, the character at at_, starts a comment: "#" or "//".
+    bool StartsComment(char c) { return c == '#' || (c == '/' && Has(at_ + 1) && at_[1] == '/'); }
     void PassComment();
     void SkipBlanks();
     XBody* body_;
