@@ -34,11 +34,11 @@ const char kNoStringEnd[] = "a string has no closing quote";
 
 // The characters at which skipping stops to look.
 struct SkipStops {
-    bool stops[256] = {};
+    uint8_t stops[256] = {};
     SkipStops() {
-        for (unsigned char c : {'{', '}', '"', '<', '#', '/', '\n'}) stops[c] = true;
+        for (unsigned char c : {'{', '}', '"', '<', '#', '/', '\n'}) stops[c] = 1;
     }
-    bool operator[](char c) const { return stops[static_cast<unsigned char>(c)]; }
+    uint8_t operator[](char c) const { return stops[static_cast<unsigned char>(c)]; }
     // The first stop from p on, or end: eight characters at a time where none stops.
     const char* First(const char* p, const char* end) const {
         const SkipStops& s = *this;
