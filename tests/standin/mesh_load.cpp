@@ -70,6 +70,67 @@ std::vector<uint8_t> CompressedTextPlate() { return meshtest::XCompressed(TextPl
 std::vector<uint8_t> SmallBlocksBinaryPlate() { return meshtest::XCompressed(BinaryPlate(), 7); }
 std::vector<uint8_t> SmallBlocksTextPlate() { return meshtest::XCompressed(TextPlate(), 7); }
 
+// The compressed plate with `count` empty blocks before its first block and as
+// many before its last, each of them `empty` as its deflate data: nothing at
+// all, an empty stored block or an empty fixed block.
+std::vector<uint8_t> WithEmptyBlocks(const std::vector<uint8_t>& empty) {
+    const size_t kCount = 100000;
+    std::vector<uint8_t> packed = meshtest::XCompressed(TextPlate(), 64), out(packed.begin(), packed.begin() + 20);
+    std::vector<uint8_t> block = {0, 0, uint8_t(empty.size() + 2), 0, 'C', 'K'};
+    block.insert(block.end(), empty.begin(), empty.end());
+    std::vector<size_t> starts;
+    for (size_t at = 20; at < packed.size(); at += 6 + packed[at + 2] + (packed[at + 3] << 8) - 2) starts.push_back(at);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        if (i == 0 || i + 1 == starts.size())
+            for (size_t k = 0; k < kCount; ++k) out.insert(out.end(), block.begin(), block.end());
+        size_t next = i + 1 < starts.size() ? starts[i + 1] : packed.size();
+        out.insert(out.end(), packed.begin() + starts[i], packed.begin() + next);
+    }
+    return out;
+}
+std::vector<uint8_t> EmptyBlocksOfNothing() { return WithEmptyBlocks({}); }
+std::vector<uint8_t> EmptyStoredBlocks() { return WithEmptyBlocks({0x00, 0x00, 0x00, 0xFF, 0xFF}); }
+std::vector<uint8_t> EmptyFixedBlocks() { return WithEmptyBlocks({0x02, 0x00}); }
+
+// The plate among objects the loader does not know: braces in their strings,
+// comments and GUIDs, references and objects nested in them, in a template, at
+// the top and inside the mesh; one of them larger than is held while skipping.
+std::vector<uint8_t> TextAmongUnknownObjects(bool packed) {
+    std::string plate = XTextFile(PlateFile());
+    const std::string odd =
+        "Odd strange { \"}} a brace in a string {\"; # a } in a comment\n // and { here\n"
+        " <0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D> 1, 2.5; { Ref } Inner { Deeper { \"{\"; } } }\n";
+    std::string large = "Large {\n";
+    for (int i = 0; i < 1000000; ++i) large += "0,";
+    large += "0;\n}\n";
+    plate.insert(plate.find("MeshMaterialList"), odd);
+    plate.insert(16, "\ntemplate Odd { <11111111-2222-3333-4444-555555555555> STRING s; [...] }\n" + odd + large);
+    return packed ? meshtest::XCompressed(meshtest::Bytes(plate)) : meshtest::Bytes(plate);
+}
+std::vector<uint8_t> TextPlateAmongUnknownObjects() { return TextAmongUnknownObjects(false); }
+std::vector<uint8_t> CompressedTextPlateAmongUnknownObjects() { return TextAmongUnknownObjects(true); }
+
+// In the binary form: lists of both kinds, the largest of 4 MB, strings and a
+// nested object before the plate.
+std::vector<uint8_t> BinaryAmongUnknownObjects(bool packed) {
+    meshtest::BinaryX odd;
+    odd.Name("Odd");
+    odd.Open();
+    odd.Floats(std::vector<float>(1000000, 0.5f));
+    odd.Integers({1, 2, 3});
+    odd.String("}");
+    odd.Name("Inner");
+    odd.Open();
+    odd.Integers(std::vector<uint32_t>(100000, 7));
+    odd.Close();
+    odd.Close();
+    std::vector<uint8_t> plate = BinaryPlate();
+    plate.insert(plate.begin() + 16, odd.bytes.begin(), odd.bytes.end());
+    return packed ? meshtest::XCompressed(plate) : plate;
+}
+std::vector<uint8_t> BinaryPlateAmongUnknownObjects() { return BinaryAmongUnknownObjects(false); }
+std::vector<uint8_t> CompressedBinaryPlateAmongUnknownObjects() { return BinaryAmongUnknownObjects(true); }
+
 class EveryForm : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(EveryForm, LoadsTheFacesMaterialsAndTexturesAsWritten) {
@@ -117,7 +178,14 @@ INSTANTIATE_TEST_SUITE_P(Forms, EveryForm,
                                            FormatCase{"bzip", CompressedBinaryPlate},
                                            FormatCase{"tzip", CompressedTextPlate},
                                            FormatCase{"bzip_small_blocks", SmallBlocksBinaryPlate},
-                                           FormatCase{"tzip_small_blocks", SmallBlocksTextPlate}),
+                                           FormatCase{"tzip_small_blocks", SmallBlocksTextPlate},
+                                           FormatCase{"tzip_empty_blocks_of_nothing", EmptyBlocksOfNothing},
+                                           FormatCase{"tzip_empty_stored_blocks", EmptyStoredBlocks},
+                                           FormatCase{"tzip_empty_fixed_blocks", EmptyFixedBlocks},
+                                           FormatCase{"text_unknown_objects", TextPlateAmongUnknownObjects},
+                                           FormatCase{"tzip_unknown_objects", CompressedTextPlateAmongUnknownObjects},
+                                           FormatCase{"binary_unknown_objects", BinaryPlateAmongUnknownObjects},
+                                           FormatCase{"bzip_unknown_objects", CompressedBinaryPlateAmongUnknownObjects}),
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
 
 TEST(MeshFrames, MeshesMergeUnderTheirFrameTransformsWithTheirMaterialsInFileOrder) {

@@ -230,6 +230,26 @@ std::vector<uint8_t> Bomb() {
     return b;
 }
 
+// A bad token after an unknown object of a million floats (4,000,019 bytes from
+// byte 16), and stray data after one of a million numbers over three lines: the
+// places named count what was passed over.
+std::vector<uint8_t> AfterALargeObject() {
+    meshtest::BinaryX b;
+    const char header[] = "xof 0303bin 0032";
+    b.bytes.assign(header, header + 16);
+    b.Name("Odd");
+    b.Open();
+    b.Floats(std::vector<float>(1000000, 0.5f));
+    b.Close();
+    b.Word(0x99);
+    return meshtest::XCompressed(b.bytes);
+}
+std::vector<uint8_t> TextAfterALargeObject() {
+    std::string text = "xof 0303txt 0032\nOdd {\n";
+    for (int i = 0; i < 1000000; ++i) text += "0,";
+    return meshtest::XCompressed(Bytes(text + "0;\n}\n12;\n"));
+}
+
 class DamagedFiles : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedFiles, FailWithOneLine) {
@@ -253,7 +273,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"unknown_token", UnknownToken, "byte 16: unknown token 153"},
                       Damage{"no_signature", NoSignature, "no valid \"CK\" header"},
                       Damage{"bad_deflate", BadDeflate, "does not inflate to its declared size"},
-                      Damage{"bomb", Bomb, "declares more than it can hold"}),
+                      Damage{"bomb", Bomb, "declares more than it can hold"},
+                      Damage{"after_a_large_object", AfterALargeObject, "byte 4000035: unknown token 153"},
+                      Damage{"text_after_a_large_object", TextAfterALargeObject,
+                             "line 5: unexpected data outside any object"}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 }  // namespace

@@ -56,6 +56,45 @@ TEST_P(MeshPastTheBudget, FailsWithOutOfMemoryAndOneLine) {
     EXPECT_EQ(standin::BytesReserved(), before);
 }
 
+// A declared count takes room as its items are read: a file that declares
+// millions of vertices, normals or faces and breaks off after the first is
+// refused for what it holds, never for what it declared. Each count fits the
+// 48 MB of blanks after it; held at once its items would pass the room left.
+struct DeclaredCount {
+    const char* name;
+    const char* text;
+};
+
+const DeclaredCount kDeclared[] = {
+    {"Vertices", "Mesh M {\n 8000000;\n 0;0;0;,\n x"},
+    {"Normals", "Mesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;;\n MeshNormals {\n 8000000;\n 0;0;1;,\n x"},
+    {"Faces", "Mesh M { 3; 0;0;0;, 0;1;0;, 1;0;0;;\n 20000000;\n 3;0,1,2;,\n x"},
+};
+
+class DeclaredCounts : public ::testing::TestWithParam<DeclaredCount> {};
+
+TEST_P(DeclaredCounts, TakeRoomAsTheirItemsAreRead) {
+    const std::string body = std::string("xof 0303txt 0032\n") + GetParam().text + std::string(48u << 20, ' ');
+    std::string path = meshtest::WriteTemp(std::string("declared_") + GetParam().name + ".x",
+                                           meshtest::XCompressed(meshtest::Bytes(body)));
+    const uint64_t before = standin::BytesReserved();
+    const uint64_t filler = (uint64_t(2) << 30) - before - body.size() - (32u << 20);
+    ASSERT_TRUE(standin::ReserveBytes(filler));
+    fakes::RecordingDevice device;
+    ID3DXMesh* mesh = nullptr;
+    ::testing::internal::CaptureStderr();
+    HRESULT result = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, &device, nullptr, nullptr, nullptr, nullptr, &mesh);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    standin::ReleaseBytes(filler);
+    EXPECT_EQ(result, D3DXERR_INVALIDDATA) << said;
+    EXPECT_EQ(mesh, nullptr);
+    EXPECT_NE(said.find(" number for "), std::string::npos) << said;  // what stands in place of the second
+    EXPECT_EQ(standin::BytesReserved(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DeclaredCounts, ::testing::ValuesIn(kDeclared),
+                         [](const ::testing::TestParamInfo<DeclaredCount>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(Files, MeshPastTheBudget, ::testing::ValuesIn(kHostile),
                          [](const ::testing::TestParamInfo<HostileMesh>& info) { return info.param.name; });
 

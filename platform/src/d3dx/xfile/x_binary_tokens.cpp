@@ -62,7 +62,7 @@ bool XBinaryTokenizer::NextInList(XToken* token, std::string* why) {
 
 bool XBinaryTokenizer::Next(XToken* token, std::string* why) {
     *token = XToken();
-    tokenAt_ = at_;
+    tokenAt_ = body_->dropped + size_t(at_ - body_->begin);
     if (listLeft_ > 0) return NextInList(token, why);
     if (!body_->Reach(at_, 1)) {
         *why = body_->Damage();
@@ -135,9 +135,30 @@ bool XBinaryTokenizer::Next(XToken* token, std::string* why) {
     return false;
 }
 
+// Token by token, but a list's numbers after its first are passed over by their size.
+bool XBinaryTokenizer::NextBrace(XToken* token, std::string* why) {
+    for (;;) {
+        if (listLeft_ > 0) {
+            size_t bytes = size_t(listLeft_) * (floatList_ ? floatBytes_ : 4);  // within the body: checked at its count
+            while (bytes > size_t(body_->ready - at_)) {
+                bytes -= size_t(body_->ready - at_);
+                at_ = body_->ready;
+                if (!body_->Pass(&at_)) {
+                    *why = body_->Damage();
+                    return false;
+                }
+            }
+            at_ += bytes;
+            listLeft_ = 0;
+        }
+        if (!Next(token, why)) return false;
+        if (token->kind == XT_OPEN || token->kind == XT_CLOSE || token->kind == XT_END) return true;
+    }
+}
+
 // What remains of the current list, then a number per 4 bytes at the most.
 uint64_t XBinaryTokenizer::MaxNumbersLeft() const { return listLeft_ + uint64_t(body_->end - at_) / 4; }
 
-std::string XBinaryTokenizer::Where() const { return "byte " + std::to_string(16 + (tokenAt_ - body_->begin)); }
+std::string XBinaryTokenizer::Where() const { return "byte " + std::to_string(16 + tokenAt_); }
 
 }  // namespace standin

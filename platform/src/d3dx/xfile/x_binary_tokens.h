@@ -12,6 +12,7 @@ class XBinaryTokenizer : public XTokenizer {
 public:
     XBinaryTokenizer(XBody* body, unsigned floatBytes) : body_(body), at_(body->begin), floatBytes_(floatBytes) {}
     bool Next(XToken* token, std::string* why) override;
+    bool NextBrace(XToken* token, std::string* why) override;
     uint64_t MaxNumbersLeft() const override;
     std::string Where() const override;
 
@@ -20,7 +21,7 @@ private:
     bool NextInList(XToken* token, std::string* why);
     XBody* body_;
     const uint8_t* at_;
-    const uint8_t* tokenAt_ = nullptr;
+    size_t tokenAt_ = 0;  // the last token's place in the body
     unsigned floatBytes_;
     uint32_t listLeft_ = 0;  // numbers still to come from the current list
     bool floatList_ = false;

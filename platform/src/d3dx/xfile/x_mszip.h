@@ -24,9 +24,13 @@ public:
     // The next block onto the end of what is ready; false at the body's end or
     // when the block does not inflate (why() then says so).
     bool InflateNext();
+    // Drops what is ready before `keep`, all but the history the next block may
+    // refer to, once that is worth moving the rest to the front: so what is passed
+    // over unread is not all held at once. Returns how many bytes went.
+    size_t Drop(const void* keep);
     const uint8_t* begin() const { return reinterpret_cast<const uint8_t*>(body_.data()); }
     const uint8_t* ready() const { return begin() + body_.size(); }
-    const uint8_t* end() const { return begin() + total_; }
+    const uint8_t* end() const { return begin() + (total_ - dropped_); }
     const std::string& why() const { return why_; }
 
 private:
@@ -36,6 +40,7 @@ private:
     };
     BudgetVector<Inflated> body_;
     size_t total_ = 0;
+    size_t dropped_ = 0;  // bytes of the body before begin()
     const uint8_t* next_ = nullptr;  // the next block's header
     const uint8_t* packedEnd_ = nullptr;
     z_stream z_ = {};
@@ -49,12 +54,26 @@ struct XBody {
     const uint8_t* begin = nullptr;
     const uint8_t* ready = nullptr;
     const uint8_t* end = nullptr;
+    size_t dropped = 0;  // bytes of the body before begin, passed over and let go
     MsZipBody* packed = nullptr;
     // Makes at least one more byte ready; false at the end or on a damaged block.
     bool More() {
         if (!packed || !packed->InflateNext()) return false;
         ready = packed->ready();
         return true;
+    }
+    // As More(), where nothing before *at is needed again: the bytes from there
+    // on may move to the front, and *at with them.
+    template <typename Byte>
+    bool Pass(const Byte** at) {
+        if (packed) {
+            size_t gone = packed->Drop(*at);
+            *at -= gone;
+            dropped += gone;
+            ready = packed->ready();
+            end = packed->end();
+        }
+        return More();
     }
     // The `count` bytes from `at` are ready, inflating what they need.
     bool Reach(const uint8_t* at, size_t count) {

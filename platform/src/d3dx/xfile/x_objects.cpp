@@ -9,6 +9,13 @@ namespace {
 
 const int kMostNesting = 64;  // frames in frames, and objects in the objects skipped
 const size_t kLongestFileName = 259;  // MAX_PATH less its terminating zero: what a file name can be
+const uint32_t kMostHeldAhead = 65536;  // a declared count's items had before they are read; past it, room grows with them
+
+template <typename T>
+void HoldAhead(BudgetVector<T>* items, uint32_t count) {
+    items->clear();
+    items->reserve(count < kMostHeldAhead ? count : kMostHeldAhead);
+}
 
 std::array<float, 16> Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
@@ -116,12 +123,20 @@ bool XObjectReader::OpenObject(const char* what, std::string* name) {
     return true;
 }
 
-// Everything up to the '}' that closes the object already open.
+// The next '{', '}' or the end, what stands before it passed over unread; a
+// token already peeked at comes first, whatever it is.
+bool XObjectReader::TakeBrace(XToken* token) {
+    if (hasPeeked_) return Take(token);
+    std::string why;
+    return tokens_->NextBrace(token, &why) || Fail(why);
+}
+
+// Everything up to the '}' that closes the object already open: only its braces are looked at.
 bool XObjectReader::SkipBody(const char* what) {
     int depth = 1;
     XToken token;
     while (depth > 0) {
-        if (!Take(&token)) return false;
+        if (!TakeBrace(&token)) return false;
         if (token.kind == XT_END) return Fail(std::string("the file ends inside ") + what);
         if (token.kind == XT_OPEN && ++depth > kMostNesting) return Fail("objects nest too deeply");
         if (token.kind == XT_CLOSE) --depth;
@@ -238,9 +253,11 @@ bool XObjectReader::ReadMatrix(std::array<float, 16>* matrix) {
 bool XObjectReader::ReadVectors(BudgetVector<std::array<float, 3>>* vectors, const char* what, const char* one) {
     uint32_t count = 0;
     if (!ReadCount(&count, 3, what)) return false;
-    vectors->resize(count);
-    for (std::array<float, 3>& v : *vectors)
-        if (!ReadFloats(v.data(), 3, one)) return false;
+    HoldAhead(vectors, count);
+    for (uint32_t i = 0; i < count; ++i) {
+        vectors->emplace_back();
+        if (!ReadFloats(vectors->back().data(), 3, one)) return false;
+    }
     return true;
 }
 
@@ -253,12 +270,14 @@ bool XObjectReader::ReadFaces(const char* face, uint32_t limit, const char* what
     const uint64_t corner = merged ? scene_->cost.perCorner : 0, triangle = merged ? scene_->cost.perTriangle : 0;
     uint32_t faces = 0;
     if (!ReadCount(&faces, 1, "faces")) return false;
-    sizes->resize(faces);
+    HoldAhead(sizes, faces);
     uint64_t uncounted = 0;  // the merge's cost of the corners read since the last count
     uint32_t sinceCount = 0;
     for (uint32_t f = 0; f < faces; ++f) {
-        if (!ReadCount(&(*sizes)[f], 1, "corners of a face")) return false;
-        for (uint32_t k = 0; k < (*sizes)[f]; ++k) {
+        uint32_t size = 0;
+        if (!ReadCount(&size, 1, "corners of a face")) return false;
+        sizes->push_back(size);
+        for (uint32_t k = 0; k < size; ++k) {
             uncounted += corner + (k >= 2 ? triangle : 0);  // from its third corner on, each makes a triangle
             if (++sinceCount == kCountEvery) {
                 CountMerge(uncounted);

@@ -18,6 +18,7 @@ private:
     bool Fail(const std::string& what);
     bool Take(XToken* token);
     bool Peek(const XToken** token);
+    bool TakeBrace(XToken* token);
     bool TakeValue(XToken* token, const char* what);
     bool ReadInteger(uint32_t* value, const char* what);
     bool ReadFloat(float* value, const char* what);

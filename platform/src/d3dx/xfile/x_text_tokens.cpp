@@ -30,6 +30,26 @@ bool ReadNumber(const char* begin, const char* end, XToken* token) {
     return true;
 }
 
+const char kNoGuidEnd[] = "a GUID has no closing '>'";
+const char kNoStringEnd[] = "a string has no closing quote";
+
+// The characters at which skipping stops to look.
+struct SkipStops {
+    uint8_t stops[256] = {};
+    SkipStops() {
+        for (unsigned char c : {'{', '}', '"', '<', '#', '/', '\n'}) stops[c] = 1;
+    }
+    uint8_t operator[](char c) const { return stops[static_cast<unsigned char>(c)]; }
+    // The first stop from p on, or end: eight characters at a time where none stops.
+    const char* First(const char* p, const char* end) const {
+        const SkipStops& s = *this;
+        while (end - p >= 8 && !(s[p[0]] | s[p[1]] | s[p[2]] | s[p[3]] | s[p[4]] | s[p[5]] | s[p[6]] | s[p[7]])) p += 8;
+        while (p < end && !s[*p]) ++p;
+        return p;
+    }
+};
+const SkipStops kStopsSkip;
+
 }  // namespace
 
 bool XTextTokenizer::Reach(const char* p) {
@@ -48,7 +68,25 @@ const char* XTextTokenizer::Find(const char* from, char c) {
     }
 }
 
-// Blanks, and comments from "//" or "#" to the end of the line.
+// The character that closes a string or a GUID opened at at_, the lines before
+// it counted; nullptr with *why set when the body holds none.
+const char* XTextTokenizer::Closing(char close, const char* missing, std::string* why) {
+    const char* found = Find(at_ + 1, close);
+    if (!found) {
+        *why = body_->Damage().empty() ? missing : body_->Damage();
+        return nullptr;
+    }
+    for (const char* p = at_; p < found; ++p) line_ += *p == '\n';
+    return found;
+}
+
+// A comment from "//" or "#" at at_ to the end of its line, or of the body.
+void XTextTokenizer::PassComment() {
+    const char* end = Find(at_, '\n');
+    at_ = end ? end : Ready();
+}
+
+// Blanks, and comments.
 void XTextTokenizer::SkipBlanks() {
     while (Has(at_)) {
         char c = *at_;
@@ -57,8 +95,8 @@ void XTextTokenizer::SkipBlanks() {
             ++at_;
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\0') {
             ++at_;
-        } else if (c == '#' || (c == '/' && Has(at_ + 1) && at_[1] == '/')) {
-            while (Has(at_) && *at_ != '\n') ++at_;
+        } else if (StartsComment(c)) {
+            PassComment();
         } else {
             return;
         }
@@ -91,23 +129,15 @@ bool XTextTokenizer::Next(XToken* token, std::string* why) {
         return true;
     }
     if (c == '<') {
-        const char* close = Find(at_, '>');
-        if (!close) {
-            *why = body_->Damage().empty() ? "a GUID has no closing '>'" : body_->Damage();
-            return false;
-        }
-        for (const char* p = at_; p < close; ++p) line_ += *p == '\n';
+        const char* close = Closing('>', kNoGuidEnd, why);
+        if (!close) return false;
         at_ = close + 1;
         token->kind = XT_GUID;
         return true;
     }
     if (c == '"') {
-        const char* close = Find(at_ + 1, '"');
-        if (!close) {
-            *why = body_->Damage().empty() ? "a string has no closing quote" : body_->Damage();
-            return false;
-        }
-        for (const char* p = at_; p < close; ++p) line_ += *p == '\n';
+        const char* close = Closing('"', kNoStringEnd, why);
+        if (!close) return false;
         token->kind = XT_STRING;
         token->text = at_ + 1;
         token->length = size_t(close - at_ - 1);
@@ -130,6 +160,40 @@ bool XTextTokenizer::Next(XToken* token, std::string* why) {
     }
     *why = std::string("unexpected character '") + (c >= 32 && c < 127 ? std::string(1, c) : std::string("?")) + "'";
     return false;
+}
+
+// Only what can hide a brace or hold a line's end is looked at: strings, GUIDs
+// and comments are passed over whole, the rest a character at a time.
+bool XTextTokenizer::NextBrace(XToken* token, std::string* why) {
+    *token = XToken();
+    for (;;) {
+        at_ = kStopsSkip.First(at_, Ready());
+        if (at_ == Ready() && !body_->Pass(&at_)) {
+            tokenLine_ = line_;
+            *why = body_->Damage();
+            return why->empty();
+        }
+        char c = *at_;
+        if (c == '{' || c == '}') {
+            tokenLine_ = line_;
+            ++at_;
+            token->kind = c == '{' ? XT_OPEN : XT_CLOSE;
+            return true;
+        }
+        if (c == '\n') {
+            ++line_;
+            ++at_;
+        } else if (c == '"' || c == '<') {
+            tokenLine_ = line_;
+            const char* close = c == '"' ? Closing('"', kNoStringEnd, why) : Closing('>', kNoGuidEnd, why);
+            if (!close) return false;
+            at_ = close + 1;
+        } else if (StartsComment(c)) {
+            PassComment();
+        } else {
+            ++at_;  // a '/' alone
+        }
+    }
 }
 
 // Every number but the last needs a character of its own and one to part it from the next.

@@ -27,6 +27,9 @@ public:
     virtual ~XTokenizer() = default;
     // False with *why set when the bytes hold no valid token.
     virtual bool Next(XToken* token, std::string* why) = 0;
+    // The next '{', '}' or the end, passing over what stands before it without
+    // making tokens of it: how the objects that the game never reads are skipped.
+    virtual bool NextBrace(XToken* token, std::string* why) = 0;
     // At most this many numbers can still follow: what a declared count is held to.
     virtual uint64_t MaxNumbersLeft() const = 0;
     // Where the last token stood, for messages: "line 12" or "byte 340".
